@@ -1,0 +1,19 @@
+// Fills the start-up tables in their fixed order.
+#include "frontend/prepare.h"
+
+#include <cstdlib>
+
+#include "hash/zobrist.h"
+#include "movegen/vectors.h"
+#include "rules/game_end.h"
+
+namespace engine {
+
+void prepareEngine(unsigned seed) {
+  std::srand(seed);
+  fillZobrist();
+  buildMoveVectors();
+  setMinMatingVal();
+}
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+// Filling the Zobrist tables and computing keys from scratch or by update.
+#include "hash/zobrist.h"
+
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+
+std::array<std::uint64_t, 768> pieceKeys{};
+std::uint64_t colorKey = 0;
+std::array<std::uint64_t, 4> castleKeys{};
+
+// Zobrist kind of a piece letter, -1 for anything else.
+int zobristKind(char piece) {
+  switch (piece) {
+    case 'P': case 'p': return 0;
+    case 'N': case 'n': return 1;
+    case 'B': case 'b': return 2;
+    case 'R': case 'r': return 3;
+    case 'Q': case 'q': return 4;
+    case 'K': case 'k': return 5;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+const std::array<std::uint64_t, 768>& zobrist = pieceKeys;
+const std::uint64_t& zobristColor = colorKey;
+const std::array<std::uint64_t, 4>& zobristCastle = castleKeys;
+
+std::uint64_t rand64() {
+  std::uint64_t key = 0;
+  for (int shift = 0; shift <= 60; shift += 15) {
+    key ^= static_cast<std::uint64_t>(std::rand()) << shift;
+  }
+  return key;
+}
+
+int isZobristUnique(std::uint64_t key) {
+  for (std::uint64_t stored : pieceKeys) {
+    if (stored == key) return 0;
+  }
+  if (colorKey == key) return 0;
+  for (std::uint64_t stored : castleKeys) {
+    if (stored == key) return 0;
+  }
+  return 1;
+}
+
+std::uint64_t getUniqueZobrist() {
+  for (;;) {
+    const std::uint64_t key = rand64();
+    if (isZobristUnique(key)) return key;
+  }
+}
+
+void fillZobrist() {
+  pieceKeys.fill(0);
+  colorKey = 0;
+  castleKeys.fill(0);
+  for (std::uint64_t& key : pieceKeys) key = getUniqueZobrist();
+  colorKey = getUniqueZobrist();
+  for (std::uint64_t& key : castleKeys) key = getUniqueZobrist();
+}
+
+std::uint64_t getZobrist(char piece, int file, int rank) {
+  const int kind = zobristKind(piece);
+  if (kind < 0) return 0;
+  const int colour = piece >= 'a' ? 1 : 0;
+  return pieceKeys[kind * 128 + colour * 64 + file * 8 + rank];
+}
+
+std::uint64_t generateHashKey(const char* board, move lastMove, char side) {
+  std::uint64_t key = 0;
+  for (int square = 0; square < 64; ++square) key ^= getZobrist(board[square], square / 8, square % 8);
+  if (side == 'B') key ^= colorKey;
+  for (int i = 0; i < 4; ++i) {
+    if (lastMove.castle[i]) key ^= castleKeys[i];
+  }
+  return key;
+}
+
+std::uint64_t modifyHashKey(std::uint64_t hashKey, move record) {
+  const char piece = record.piece;
+  const int f = record.fromFile, r = record.fromRank, F = record.toFile, R = record.toRank;
+  std::uint64_t key = hashKey;
+  // 1.-2. The piece leaves its origin; a captured piece leaves the target.
+  key ^= getZobrist(piece, f, r);
+  key ^= getZobrist(record.captured, F, R);
+  // 3. The pawn taken en passant.
+  if (record.enPassant) {
+    if (R == 5) key ^= getZobrist('p', F, 4);
+    else if (R == 2) key ^= getZobrist('P', F, 3);
+  }
+  // 4. The castling rook.
+  if (piece == 'k' && f == 4 && r == 7) {
+    if (F == 2) key ^= getZobrist('r', 0, 7) ^ getZobrist('r', 3, 7);
+    else if (F == 6) key ^= getZobrist('r', 5, 7) ^ getZobrist('r', 7, 7);
+  } else if (piece == 'K' && f == 4 && r == 0) {
+    if (F == 2) key ^= getZobrist('R', 0, 0) ^ getZobrist('R', 3, 0);
+    else if (F == 6) key ^= getZobrist('R', 5, 0) ^ getZobrist('R', 7, 0);
+  }
+  // 5. The piece that arrives, promoted as executeMove promotes it.
+  char arriving = piece;
+  if ((piece == 'P' && R == 7) || (piece == 'p' && R == 0)) {
+    switch (record.promotion) {
+      case 'b': arriving = 'B'; break;
+      case 'n': arriving = 'N'; break;
+      case 'r': arriving = 'R'; break;
+      default: arriving = 'Q'; break;
+    }
+    if (piece == 'p') arriving = static_cast<char>(arriving - 'A' + 'a');
+  }
+  key ^= getZobrist(arriving, F, R);
+  // 6.-7. Side to move and the rights this move took away.
+  key ^= colorKey;
+  for (int i = 0; i < 4; ++i) {
+    if (record.castleLost[i]) key ^= castleKeys[i];
+  }
+  return key;
+}
+
+}  // namespace engine

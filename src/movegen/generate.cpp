@@ -1,0 +1,167 @@
+// Walking the move vectors of the side to move into the move stack.
+#include "movegen/generate.h"
+
+#include <climits>
+
+#include "movegen/vector_legality.h"
+#include "movegen/vectors.h"
+#include "rules/check.h"
+#include "search/move_stack.h"
+#include "state/make_move.h"
+
+namespace engine {
+
+namespace {
+
+enum class walkKind { all, evasions, tactical };
+
+// Row of the ordering table by captured piece, column by moving piece.
+int captureRow(char captured) {
+  switch (captured) {
+    case 'P': case 'p': return 1;
+    case 'N': case 'n': return 2;
+    case 'B': case 'b': return 3;
+    case 'R': case 'r': return 4;
+    case 'Q': case 'q': return 5;
+    default: return 0;
+  }
+}
+
+int moverColumn(char piece) {
+  switch (piece) {
+    case 'P': case 'p': return 0;
+    case 'N': case 'n': return 1;
+    case 'B': case 'b': return 2;
+    case 'R': case 'r': return 3;
+    case 'Q': case 'q': return 4;
+    default: return 5;
+  }
+}
+
+constexpr int baseValues[6][6] = {
+    {50, 0, 0, 0, 0, 0},
+    {120, 100, 100, 100, 100, 100},
+    {370, 220, 220, 220, 220, 220},
+    {380, 230, 230, 230, 230, 230},
+    {450, 350, 330, 300, 300, 300},
+    {600, 500, 480, 420, 400, 400},
+};
+
+int ownPiece(char side, char c) { return side == 'W' ? isWhitePiece(c) : side == 'B' && isBlackPiece(c); }
+
+// The shared walk. Returns the number of moves written.
+int walk(walkKind kind, move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status,
+         int hashMove, int recaptureSquare, kingSquares kings, int turn) {
+  int written = 0;
+  int hashMet = 0;
+  for (int square = 0; square < 64; ++square) {
+    const char piece = board[square];
+    if (!ownPiece(side, piece)) continue;
+    for (const moveVector* node = getMoveVector(piece, square / 8, square % 8); node; node = node->next) {
+      for (int i = 0; i < node->count; ++i) {
+        const int* entry = node->coordinates[i];
+        const char target = board[entry[2] * 8 + entry[3]];
+        if (ownPiece(side, target)) break;
+        // Quiescence takes captures and pawn moves to the last two ranks only.
+        const int offered =
+            kind != walkKind::tactical || target != '-' ||
+            (piece == 'P' && entry[3] >= 6) || (piece == 'p' && entry[3] <= 1);
+        if (offered) {
+          const move candidate = makeMove(entry[0], entry[1], entry[2], entry[3], lastMove, board);
+          if (isLegalVector(candidate, board, lastMove, side, 0)) {
+            if (kind == walkKind::tactical) {
+              const int value = captureVal(candidate);
+              if (target == 'k' || target == 'K') {
+                *status = GEN_KING_CAPTURE;
+                return 0;
+              }
+              moveTop[written] = candidate;
+              sortTop[written++] = value;
+            } else {
+              if (target == 'k' || target == 'K') {
+                *status = GEN_KING_CAPTURE;
+                return 0;
+              }
+              int keep = 1;
+              if (kind == walkKind::evasions) {
+                kingSquares after = kings;
+                if (piece == 'K') { after.whiteKingFile = entry[2]; after.whiteKingRank = entry[3]; }
+                if (piece == 'k') { after.blackKingFile = entry[2]; after.blackKingRank = entry[3]; }
+                executeMove(board, candidate);
+                keep = !inCheck(side, board, after.whiteKingFile, after.whiteKingRank, after.blackKingFile,
+                                after.blackKingRank);
+                undoMove(board, candidate);
+              }
+              if (keep) {
+                const int value = moveVal(candidate, hashMove, recaptureSquare, turn);
+                if (value == INT_MAX) {
+                  hashMet = 1;
+                } else {
+                  moveTop[written] = candidate;
+                  sortTop[written++] = value;
+                }
+              }
+            }
+          }
+        }
+        if (target != '-') break;
+      }
+    }
+  }
+  if (kind != walkKind::tactical && written == 0 && !hashMet) *status = GEN_NO_MOVE;
+  return written;
+}
+
+}  // namespace
+
+int generate(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status, int hashMove,
+             int recaptureSquare, int turn) {
+  *status = GEN_OK;
+  return walk(walkKind::all, lastMove, moveTop, sortTop, board, side, status, hashMove, recaptureSquare,
+              kingSquares{}, turn);
+}
+
+int generateCheckEvasions(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status,
+                          int hashMove, int recaptureSquare, int whiteKingFile, int whiteKingRank,
+                          int blackKingFile, int blackKingRank, int turn) {
+  *status = GEN_OK;
+  return walk(walkKind::evasions, lastMove, moveTop, sortTop, board, side, status, hashMove, recaptureSquare,
+              kingSquares{whiteKingFile, whiteKingRank, blackKingFile, blackKingRank}, turn);
+}
+
+int tacticalgen(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status) {
+  return walk(walkKind::tactical, lastMove, moveTop, sortTop, board, side, status, NOVAL, 0, kingSquares{}, 1);
+}
+
+int moveVal(move candidate, int hashMove, int recaptureSquare, int turn) {
+  const int compact = makeCompactMove(candidate.fromFile, candidate.fromRank, candidate.toFile, candidate.toRank);
+  if (compact == hashMove) return INT_MAX;
+  int value = baseValues[captureRow(candidate.captured)][moverColumn(candidate.piece)];
+  if ((candidate.piece == 'K' || candidate.piece == 'k') && candidate.fromFile == 4 &&
+      (candidate.toFile == 2 || candidate.toFile == 6)) {
+    value = 75;
+  }
+  // Centre: c3..f6, more for d4, e4, d5, e5.
+  if (candidate.toFile >= 2 && candidate.toFile <= 5 && candidate.toRank >= 2 && candidate.toRank <= 5) {
+    value += candidate.toFile >= 3 && candidate.toFile <= 4 && candidate.toRank >= 3 && candidate.toRank <= 4 ? 20
+                                                                                                             : 10;
+  }
+  // The moves of the side to move in the last principal variation.
+  for (int i = turn == 1 ? 0 : 1; i < PVline.moveCount && i < MAX_LINE; i += 2) {
+    if (PVlinecompact[i] == compact) {
+      value += 110;
+      break;
+    }
+  }
+  if (makeCompactMoveTarget(candidate.fromFile, candidate.fromRank, candidate.toFile, candidate.toRank) ==
+      recaptureSquare) {
+    value += 170;
+  }
+  return value;
+}
+
+int captureVal(move candidate) {
+  return baseValues[captureRow(candidate.captured)][moverColumn(candidate.piece)];
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+// Move generators with ordering values, writing into space the caller gives
+// (the move stack). Moves are listed in square order a1, a2, ..., h8 and in
+// vector order within a square; equal ordering values keep that order.
+#pragma once
+
+#include "state/records.h"
+
+namespace engine {
+
+// Generator status: moves listed; nothing to list; a king can be captured.
+inline constexpr int GEN_OK = 0;
+inline constexpr int GEN_NO_MOVE = 1;
+inline constexpr int GEN_KING_CAPTURE = 4;
+
+// All pseudo-legal moves of `side` except `hashMove` (a compactMove, NOVAL
+// for none). Returns the number written; sets *status.
+int generate(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status, int hashMove,
+             int recaptureSquare, int turn);
+
+// As generate, keeping only the moves after which the mover's king (at the
+// given squares before the move) is not attacked.
+int generateCheckEvasions(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status,
+                          int hashMove, int recaptureSquare, int whiteKingFile, int whiteKingRank,
+                          int blackKingFile, int blackKingRank, int turn);
+
+// Captures, and pawn moves to the last two ranks. Writes *status only on a
+// king capture.
+int tacticalgen(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status);
+
+// Ordering value of a move: 2147483647 for the hash move.
+int moveVal(move candidate, int hashMove, int recaptureSquare, int turn);
+// Ordering value of a tactical move: the capture table alone.
+int captureVal(move candidate);
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+// Counting the leaves of the legal-move tree with the engine's own parts:
+// the pseudo-legal generator and, after each move, the king-safety test a
+// search node makes on entry. The engine promotes to a queen only.
+#pragma once
+
+#include <cstdint>
+
+#include "eval/material.h"
+#include "state/records.h"
+
+namespace engine {
+
+// Leaves at `depth` (>= 1) below the position; `side` is the side to move,
+// `data` the position's summary with king squares. Uses the move stack from
+// its base; board and summary are restored on return.
+std::uint64_t perft(char* board, move lastMove, char side, int depth, evalData* data);
+
+// As perft, calling `visit(move, leaves, context)` for each legal root move.
+using perftVisit = void (*)(const move& rootMove, std::uint64_t leaves, void* context);
+std::uint64_t perftDivide(char* board, move lastMove, char side, int depth, evalData* data, perftVisit visit,
+                          void* context);
+
+// The legal moves of the position, written at `moveTop`; returns their number.
+int legalMoves(char* board, move lastMove, char side, evalData* data, move* moveTop, int* sortTop);
+
+}  // namespace engine

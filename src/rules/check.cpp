@@ -1,0 +1,97 @@
+// Check detection along the attack vectors, and whole-board attack tests.
+#include "rules/check.h"
+
+#include "movegen/vectors.h"
+#include "state/make_move.h"
+
+namespace engine {
+
+namespace {
+
+// 1 when the first occupied square of some ray of `list` holds a or b.
+int rayHits(const moveVector* list, const char* board, char a, char b) {
+  for (const moveVector* node = list; node; node = node->next) {
+    for (int i = 0; i < node->count; ++i) {
+      const char c = board[node->coordinates[i][2] * 8 + node->coordinates[i][3]];
+      if (c == '-') continue;
+      if (c == a || c == b) return 1;
+      break;
+    }
+  }
+  return 0;
+}
+
+// 1 when a piece of the attacking colour reaches (file, rank).
+int squareAttacked(int file, int rank, const char* board, int attackerIsWhite) {
+  for (int square = 0; square < 64; ++square) {
+    const char c = board[square];
+    if (attackerIsWhite ? !isWhitePiece(c) : !isBlackPiece(c)) continue;
+    for (const moveVector* node = getMoveVectorCapture(c, square / 8, square % 8); node; node = node->next) {
+      for (int i = 0; i < node->count; ++i) {
+        const int toFile = node->coordinates[i][2], toRank = node->coordinates[i][3];
+        if (toFile == file && toRank == rank) return 1;
+        if (board[toFile * 8 + toRank] != '-') break;
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int inCheck(char colour, const char* board, int whiteKingFile, int whiteKingRank, int blackKingFile,
+            int blackKingRank) {
+  const int white = colour == 'W';
+  const int kingFile = white ? whiteKingFile : blackKingFile;
+  const int kingRank = white ? whiteKingRank : blackKingRank;
+  const int otherFile = white ? blackKingFile : whiteKingFile;
+  const int otherRank = white ? blackKingRank : whiteKingRank;
+  const char knight = white ? 'n' : 'N', bishop = white ? 'b' : 'B', rook = white ? 'r' : 'R';
+  const char queen = white ? 'q' : 'Q', pawn = white ? 'p' : 'P';
+  const int king = kingFile * 8 + kingRank;
+
+  // 1. Knights.
+  for (const moveVector* node = capturevectorlist[2][king]; node; node = node->next) {
+    if (board[node->coordinates[0][2] * 8 + node->coordinates[0][3]] == knight) return 1;
+  }
+  // 2.-3. Diagonals and lines.
+  if (rayHits(capturevectorlist[3][king], board, bishop, queen)) return 1;
+  if (rayHits(capturevectorlist[4][king], board, rook, queen)) return 1;
+  // 4. Pawns: one rank toward the attacker, one file to either side.
+  if (white ? kingRank <= 5 : kingRank >= 2) {
+    const int pawnRank = white ? kingRank + 1 : kingRank - 1;
+    if (kingFile > 0 && board[(kingFile - 1) * 8 + pawnRank] == pawn) return 1;
+    if (kingFile < 7 && board[(kingFile + 1) * 8 + pawnRank] == pawn) return 1;
+  }
+  // 5. The other king.
+  const int fileGap = kingFile - otherFile, rankGap = kingRank - otherRank;
+  return fileGap >= -1 && fileGap <= 1 && rankGap >= -1 && rankGap <= 1;
+}
+
+int inCheckWrapper(char colour, const char* board) {
+  const kingSquares kings = findKings(board);
+  return inCheck(colour, board, kings.whiteKingFile, kings.whiteKingRank, kings.blackKingFile,
+                 kings.blackKingRank);
+}
+
+int isMoveIntoCheck(char* board, move record, char colour, int whiteKingFile, int whiteKingRank,
+                    int blackKingFile, int blackKingRank) {
+  const char piece = board[record.fromFile * 8 + record.fromRank];
+  if (piece == 'K') {
+    whiteKingFile = record.toFile;
+    whiteKingRank = record.toRank;
+  } else if (piece == 'k') {
+    blackKingFile = record.toFile;
+    blackKingRank = record.toRank;
+  }
+  executeMove(board, record);
+  const int attacked = inCheck(colour, board, whiteKingFile, whiteKingRank, blackKingFile, blackKingRank);
+  undoMove(board, record);
+  return attacked;
+}
+
+int whiteIsPinned(int file, int rank, const char* board) { return squareAttacked(file, rank, board, 0); }
+
+int blackIsPinned(int file, int rank, const char* board) { return squareAttacked(file, rank, board, 1); }
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+// Mate, stalemate and insufficient material.
+#include "rules/game_end.h"
+
+#include <cstdlib>
+
+#include "eval/material.h"
+#include "movegen/vector_legality.h"
+#include "movegen/vectors.h"
+#include "rules/check.h"
+#include "state/make_move.h"
+
+namespace engine {
+
+namespace {
+int minMatingStorage = 0;
+}  // namespace
+
+const int& MINMATINGVAL = minMatingStorage;
+
+void setMinMatingVal() { minMatingStorage = 5100; }
+
+int isMate(char* board, move lastMove) {
+  const char side = isWhitePiece(board[lastMove.toFile * 8 + lastMove.toRank]) ? 'B' : 'W';
+  for (int square = 0; square < 64; ++square) {
+    const char piece = board[square];
+    if (side == 'W' ? !isWhitePiece(piece) : !isBlackPiece(piece)) continue;
+    for (const moveVector* node = getMoveVector(piece, square / 8, square % 8); node; node = node->next) {
+      for (int i = 0; i < node->count; ++i) {
+        const int* entry = node->coordinates[i];
+        const char target = board[entry[2] * 8 + entry[3]];
+        if (side == 'W' ? isWhitePiece(target) : isBlackPiece(target)) break;
+        const move candidate = makeMove(entry[0], entry[1], entry[2], entry[3], lastMove, board);
+        if (isLegalVector(candidate, board, lastMove, side, 1)) return 0;
+        if (target != '-') break;
+      }
+    }
+  }
+  // White is asked first; in a legal position only the side to move can be in check.
+  if (inCheckWrapper('W', board)) return 2;
+  if (inCheckWrapper('B', board)) return 3;
+  return 1;
+}
+
+int insufficientMaterial(const char* board) {
+  int total = 0;
+  for (int square = 0; square < 64; ++square) {
+    if (board[square] == 'P' || board[square] == 'p') return 0;
+    total += std::abs(pieceValue(board[square]));
+  }
+  return total < MINMATINGVAL;
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+// End-of-game tests that need the rules: mate and stalemate, and too little
+// material to mate.
+#pragma once
+
+#include "state/records.h"
+
+namespace engine {
+
+// Least non-pawn material (both sides) with which a mate counts as possible:
+// 0 until setMinMatingVal() sets it to 5100 at start-up.
+extern const int& MINMATINGVAL;
+void setMinMatingVal();
+
+// 0: the side to move has a legal move; 1: it has none and no king is in
+// check (stalemate); 2: none and the white king is in check; 3: none and the
+// black king is in check while the white king is not.
+int isMate(char* board, move lastMove);
+
+// 1 when no pawn is left and all pieces together are worth less than MINMATINGVAL.
+int insufficientMaterial(const char* board);
+
+}  // namespace engine

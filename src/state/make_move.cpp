@@ -1,0 +1,274 @@
+// Move records, make and unmake, and their small companions.
+#include "state/make_move.h"
+
+#include <cstdio>
+
+namespace engine {
+
+std::int64_t GLOBAL_nodes = 0;
+
+namespace {
+
+int absolute(int value) { return value < 0 ? -value : value; }
+
+void clearRight(move& record, int right) {
+  if (record.castle[right]) {
+    record.castle[right] = 0;
+    record.castleLost[right] = 1;
+  }
+}
+
+// The piece a pawn becomes: 'n', 'b', 'r' choose, any other byte a queen.
+char promotedPiece(char pawn, char promotion) {
+  char piece;
+  switch (promotion) {
+    case 'n': piece = 'N'; break;
+    case 'b': piece = 'B'; break;
+    case 'r': piece = 'R'; break;
+    default: piece = 'Q'; break;
+  }
+  return pawn == 'p' ? static_cast<char>(piece - 'A' + 'a') : piece;
+}
+
+}  // namespace
+
+move makeMove(int fromFile, int fromRank, int toFile, int toRank, move lastMove, const char* board) {
+  const char piece = board[fromFile * 8 + fromRank];
+  const char target = board[toFile * 8 + toRank];
+  move record;
+  record.fromFile = fromFile;
+  record.fromRank = fromRank;
+  record.toFile = toFile;
+  record.toRank = toRank;
+  for (int i = 0; i < 4; ++i) {
+    record.castle[i] = lastMove.castle[i];
+    record.castleLost[i] = 0;
+  }
+  record = setCastlingForMove(record, piece, target, fromFile, fromRank, toFile, toRank);
+  record.piece = piece;
+  record.captured = target;
+  record.spare = 0;
+  const int pawn = piece == 'P' || piece == 'p';
+  record.promotion = pawn && (toRank == 0 || toRank == 7) ? 'q' : 'X';
+  record.enPassant = pawn && fromFile != toFile && target == '-';
+  record.fiftyMoveCount = target != '-' || pawn ? 0 : lastMove.fiftyMoveCount + 1;
+  return record;
+}
+
+move makeMoveFromCompact(int compactMove, move lastMove, const char* board) {
+  const unsigned packed = static_cast<unsigned>(compactMove);
+  return makeMove(static_cast<int>(packed >> 24), static_cast<int>((packed >> 16) & 0xFF),
+                  static_cast<int>((packed >> 8) & 0xFF), static_cast<int>(packed & 0xFF), lastMove,
+                  board);
+}
+
+move setCastlingForMove(move record, char piece, char target, int fromFile, int fromRank, int toFile,
+                        int toRank) {
+  // 1. The moving piece: a king loses both rights, a rook the right of its corner.
+  if (piece == 'K') {
+    clearRight(record, 0);
+    clearRight(record, 1);
+  } else if (piece == 'k') {
+    clearRight(record, 2);
+    clearRight(record, 3);
+  } else if (piece == 'R' && fromRank == 0 && fromFile == 0) {
+    clearRight(record, 0);
+  } else if (piece == 'R' && fromRank == 0 && fromFile == 7) {
+    clearRight(record, 1);
+  } else if (piece == 'r' && fromRank == 7 && fromFile == 0) {
+    clearRight(record, 2);
+  } else if (piece == 'r' && fromRank == 7 && fromFile == 7) {
+    clearRight(record, 3);
+  }
+  // 2. A rook captured on its corner takes its right with it.
+  if (target == 'R' && toRank == 0 && toFile == 0) clearRight(record, 0);
+  if (target == 'R' && toRank == 0 && toFile == 7) clearRight(record, 1);
+  if (target == 'r' && toRank == 7 && toFile == 0) clearRight(record, 2);
+  if (target == 'r' && toRank == 7 && toFile == 7) clearRight(record, 3);
+  return record;
+}
+
+int makeCompactMove(int fromFile, int fromRank, int toFile, int toRank) {
+  return ((fromFile * 256 + fromRank) * 256 + toFile) * 256 + toRank;
+}
+
+int makeCompactMoveTarget(int /*fromFile*/, int /*fromRank*/, int toFile, int toRank) {
+  return toFile * 256 + toRank;
+}
+
+void executeMove(char* board, move record, evalData* data) {
+  const int from = record.fromFile * 8 + record.fromRank;
+  const int to = record.toFile * 8 + record.toRank;
+  const char piece = board[from];
+  const char target = board[to];
+  ++GLOBAL_nodes;
+
+  // 1. Move the piece; a pawn on its last rank becomes the record's choice.
+  const int promotes = (piece == 'P' && record.toRank == 7) || (piece == 'p' && record.toRank == 0);
+  const char placed = promotes ? promotedPiece(piece, record.promotion) : piece;
+  board[from] = '-';
+  board[to] = placed;
+
+  // 2. Castling moves the rook too.
+  if (piece == 'K' && from == 4 * 8 + 0) {
+    if (record.toFile == 2) { board[0 * 8 + 0] = '-'; board[3 * 8 + 0] = 'R'; }
+    else if (record.toFile == 6) { board[7 * 8 + 0] = '-'; board[5 * 8 + 0] = 'R'; }
+  } else if (piece == 'k' && from == 4 * 8 + 7) {
+    if (record.toFile == 2) { board[0 * 8 + 7] = '-'; board[3 * 8 + 7] = 'r'; }
+    else if (record.toFile == 6) { board[7 * 8 + 7] = '-'; board[5 * 8 + 7] = 'r'; }
+  }
+
+  // 3. En passant removes the pawn beside the origin.
+  if (record.enPassant) board[record.toFile * 8 + (piece == 'P' ? 4 : 3)] = '-';
+
+  if (!data) return;
+
+  // 4. The summary, by differences. gamestate never changes within a search.
+  const int g = data->gamestate;
+  // A promotion keeps the pawn's placement score on the promotion square.
+  data->placement += positionalValue(record.toFile, record.toRank, piece, g) -
+                     positionalValue(record.fromFile, record.fromRank, piece, g);
+  if (piece == 'K') {
+    data->whiteKingFile = record.toFile;
+    data->whiteKingRank = record.toRank;
+  } else if (piece == 'k') {
+    data->blackKingFile = record.toFile;
+    data->blackKingRank = record.toRank;
+  }
+  if (record.enPassant) {
+    if (piece == 'P') {
+      --data->blackPawns;
+      data->placement -= positionalValue(record.toFile, 4, 'p', g);
+      data->material += 1000;
+    } else {
+      --data->whitePawns;
+      data->placement -= positionalValue(record.toFile, 3, 'P', g);
+      data->material -= 1000;
+    }
+  } else if (target != '-') {
+    const int value = pieceValue(target);
+    data->placement -= positionalValue(record.toFile, record.toRank, target, g);
+    if (target == 'P') --data->whitePawns;
+    if (target == 'p') --data->blackPawns;
+    if (target == 'B' || target == 'b') {
+      if ((record.toFile + record.toRank) % 2) --data->lightBishops; else --data->darkBishops;
+    }
+    data->material -= value;
+    if (absolute(value) > 1000) data->nonPawnMaterial -= absolute(value);
+  }
+  if (promotes) {
+    // The bishop counts ignore promotions, also to a bishop.
+    const int gained = pieceValue(placed);
+    data->material += gained - pieceValue(piece);
+    data->nonPawnMaterial += absolute(gained);
+    if (gained > 1000) --data->whitePawns;
+    if (gained < -1000) --data->blackPawns;
+  }
+}
+
+void executeMove(char* board, move record) { executeMove(board, record, nullptr); }
+
+void undoMove(char* board, move record, evalData* data) {
+  const int from = record.fromFile * 8 + record.fromRank;
+  const int to = record.toFile * 8 + record.toRank;
+  const char standing = board[to];
+  const char piece = record.piece;
+  const char target = record.captured;
+
+  // 1. Piece and captured piece back.
+  board[from] = piece;
+  board[to] = target;
+
+  // 2. The en passant pawn or the castling rook back.
+  if (record.enPassant) {
+    if (piece == 'P') board[record.toFile * 8 + 4] = 'p';
+    else if (piece == 'p') board[record.toFile * 8 + 3] = 'P';
+    else std::printf("Error: enpassant incorrectly reported to undoMove()");
+  } else if (piece == 'K' && from == 4 * 8 + 0) {
+    if (record.toFile == 2) { board[3 * 8 + 0] = '-'; board[0 * 8 + 0] = 'R'; }
+    else if (record.toFile == 6) { board[5 * 8 + 0] = '-'; board[7 * 8 + 0] = 'R'; }
+  } else if (piece == 'k' && from == 4 * 8 + 7) {
+    if (record.toFile == 2) { board[3 * 8 + 7] = '-'; board[0 * 8 + 7] = 'r'; }
+    else if (record.toFile == 6) { board[5 * 8 + 7] = '-'; board[7 * 8 + 7] = 'r'; }
+  }
+
+  if (!data) return;
+
+  // 3. The summary, reversing executeMove.
+  const int g = data->gamestate;
+  data->placement += positionalValue(record.fromFile, record.fromRank, piece, g) -
+                     positionalValue(record.toFile, record.toRank, piece, g);
+  if (piece == 'K') {
+    data->whiteKingFile = record.fromFile;
+    data->whiteKingRank = record.fromRank;
+  } else if (piece == 'k') {
+    data->blackKingFile = record.fromFile;
+    data->blackKingRank = record.fromRank;
+  }
+  if (standing != piece) {
+    const int promoted = pieceValue(standing);
+    data->material += pieceValue(piece) - promoted;
+    if (promoted < -1000) {
+      data->nonPawnMaterial -= absolute(promoted);
+      ++data->blackPawns;
+    }
+    if (promoted > 1000) {
+      data->nonPawnMaterial -= promoted;
+      ++data->whitePawns;
+    }
+  }
+  if (record.enPassant) {
+    if (piece == 'P') {
+      ++data->blackPawns;
+      data->placement += positionalValue(record.toFile, 4, 'p', g);
+      data->material -= 1000;
+    } else {
+      ++data->whitePawns;
+      data->placement += positionalValue(record.toFile, 3, 'P', g);
+      data->material += 1000;
+    }
+  } else if (target != '-') {
+    const int value = pieceValue(target);
+    data->placement += positionalValue(record.toFile, record.toRank, target, g);
+    if (target == 'P') ++data->whitePawns;
+    if (target == 'p') ++data->blackPawns;
+    if (target == 'B' || target == 'b') {
+      if ((record.toFile + record.toRank) % 2) ++data->lightBishops; else ++data->darkBishops;
+    }
+    data->material += value;
+    if (absolute(value) > 1000) data->nonPawnMaterial += absolute(value);
+  }
+}
+
+void undoMove(char* board, move record) { undoMove(board, record, nullptr); }
+
+int isEnPassantAvailable(const char* board, int fromFile, int fromRank, int toFile, int toRank) {
+  const char pawn = board[toFile * 8 + toRank];
+  char capturer;
+  if (pawn == 'P' && fromRank == 1 && toRank == 3) capturer = 'p';
+  else if (pawn == 'p' && fromRank == 6 && toRank == 4) capturer = 'P';
+  else return 0;
+  if (fromFile > 0 && board[(fromFile - 1) * 8 + toRank] == capturer) return 1;
+  if (fromFile < 7 && board[(fromFile + 1) * 8 + toRank] == capturer) return 1;
+  return 0;
+}
+
+char sideToPlay(int turn, char colour) {
+  return (turn == 1 && colour == 'W') || (turn == -1 && colour == 'B') ? 'W' : 'B';
+}
+
+kingSquares findKings(const char* board) {
+  kingSquares kings{};
+  for (int square = 0; square < 64; ++square) {
+    if (board[square] == 'K') {
+      kings.whiteKingFile = square / 8;
+      kings.whiteKingRank = square % 8;
+    } else if (board[square] == 'k') {
+      kings.blackKingFile = square / 8;
+      kings.blackKingRank = square % 8;
+    }
+  }
+  return kings;
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// Turning two squares into a move record, playing it on the board and taking
+// it back, with the evalData summary kept exact when one is given.
+#pragma once
+
+#include <cstdint>
+
+#include "eval/material.h"
+#include "state/records.h"
+
+namespace engine {
+
+// Search node counter: executeMove adds one per call, legality probes
+// included. The driver resets it at the start of every search.
+extern std::int64_t GLOBAL_nodes;
+
+// The record of the move (fromFile, fromRank) -> (toFile, toRank) in the
+// position that `lastMove` led to. Tests nothing; coordinates must be 0..7.
+move makeMove(int fromFile, int fromRank, int toFile, int toRank, move lastMove, const char* board);
+
+// makeMove for the four coordinates packed in a compactMove.
+move makeMoveFromCompact(int compactMove, move lastMove, const char* board);
+
+// Clears the castling rights that the move takes away and marks them in castleLost.
+move setCastlingForMove(move record, char piece, char target, int fromFile, int fromRank, int toFile,
+                        int toRank);
+
+int makeCompactMove(int fromFile, int fromRank, int toFile, int toRank);
+int makeCompactMoveTarget(int fromFile, int fromRank, int toFile, int toRank);
+
+// Plays `record` on the board; `data` may be null.
+void executeMove(char* board, move record, evalData* data);
+void executeMove(char* board, move record);
+
+// Takes back `record`, which must be the last move played; `data` may be null.
+void undoMove(char* board, move record, evalData* data);
+void undoMove(char* board, move record);
+
+// 1 when the side to move can capture en passant after the given last move.
+int isEnPassantAvailable(const char* board, int fromFile, int fromRank, int toFile, int toRank);
+
+// Colour to move for the search's side sign (+1: the side named by `colour`).
+char sideToPlay(int turn, char colour);
+
+// King squares found by a file-major scan; the last king of a colour wins.
+kingSquares findKings(const char* board);
+
+}  // namespace engine

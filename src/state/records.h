@@ -1,0 +1,43 @@
+// The records every part of the engine shares: the move record that also
+// carries the state of the position after the move, the king squares, and
+// the score sentinels of the search.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// A board is 64 characters indexed file * 8 + rank (a1 = 0, a8 = 7, h8 = 63):
+// 'P' 'N' 'B' 'R' 'Q' 'K' white, the same letters in lower case black, '-' empty.
+inline constexpr int BOARD_SQUARES = 64;
+
+// The move that led to a position, and the state of the position after it.
+struct move {
+  int fromFile, fromRank, toFile, toRank;
+  int fiftyMoveCount;  // half-moves since the last capture or pawn move
+  int castle[4];       // rights held after this move: [0] a1, [1] h1, [2] a8, [3] h8 rook
+  int castleLost[4];   // rights this very move took away; undoMove gives them back
+  int enPassant;       // 1 for an en passant capture (captured is then '-')
+  char piece, captured, promotion, spare;  // promotion 'X': none
+};
+static_assert(sizeof(move) == 15 * 4, "a move is fifteen 32-bit fields");
+
+// White king file and rank, then black king file and rank.
+struct kingSquares {
+  int whiteKingFile, whiteKingRank, blackKingFile, blackKingRank;
+};
+
+// compactMove bit map: fromFile << 24 | fromRank << 16 | toFile << 8 | toRank.
+// compactTarget is its low 16 bits.
+
+// Score sentinels, far above any evaluation; tested before any comparison.
+inline constexpr int ILLEGALVAL = 14680063;  // the side that has just moved can lose its king
+inline constexpr int NOVAL = 15728639;       // no value: unset, cut short, no move, used up
+inline constexpr int MATEVAL = 1000000;      // a mate at ply p scores MATEVAL - 1000 * p
+inline constexpr int HASHMATEVAL = 900000;   // what the table keeps for any mate score
+
+// Colour tests on board characters, without locale lookups.
+inline int isWhitePiece(char c) { return c >= 'A' && c <= 'Z'; }
+inline int isBlackPiece(char c) { return c >= 'a' && c <= 'z'; }
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "support/setup.h"
+
+#include <cstdio>
+
+#include "state/make_move.h"
+#include "state/position.h"
+
+namespace engine::testing_support {
+
+setup setupFromFen(const std::string& fen) {
+  setup s{};
+  initialize(s.board, &s.lastMove);
+  const std::string line = "setboard " + fen + "\n";
+  s.side = loadPosition(s.board, &s.lastMove, line.c_str());
+  return s;
+}
+
+move moveFromText(const std::string& text, const setup& s) {
+  move m = makeMove(text[0] - 'a', text[1] - '1', text[2] - 'a', text[3] - '1', s.lastMove, s.board);
+  if (text.size() > 4) m.promotion = text[4];
+  return m;
+}
+
+std::string boardText(const char* board) { return std::string(board, 64); }
+
+evalData fullEvalData(const char* board) {
+  evalData data = buildEvalData(board);
+  const kingSquares kings = findKings(board);
+  data.whiteKingFile = kings.whiteKingFile;
+  data.whiteKingRank = kings.whiteKingRank;
+  data.blackKingFile = kings.blackKingFile;
+  data.blackKingRank = kings.blackKingRank;
+  return data;
+}
+
+std::string evalText(const evalData& d) {
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "material %d nonPawn %d placement %d pawns %d/%d bishops dark %d light %d phase %d kings %d%d %d%d",
+                d.material, d.nonPawnMaterial, d.placement, d.whitePawns, d.blackPawns, d.darkBishops,
+                d.lightBishops, d.gamestate, d.whiteKingFile, d.whiteKingRank, d.blackKingFile, d.blackKingRank);
+  return text;
+}
+
+}  // namespace engine::testing_support

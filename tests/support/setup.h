@@ -1,0 +1,40 @@
+// Fixtures shared by the test executables: positions from FEN, moves from
+// coordinate text, printed output captured as text.
+#pragma once
+
+#include <string>
+
+#include "eval/material.h"
+#include "state/records.h"
+
+namespace engine::testing_support {
+
+// A position as the front end holds it.
+struct setup {
+  char board[64];
+  move lastMove;
+  char side;  // side to move, 'W' or 'B'
+};
+
+// The initial position, then loadPosition on "setboard <fen>".
+setup setupFromFen(const std::string& fen);
+
+// "e2e4" (optionally with a promotion letter) -> makeMove in `s`.
+move moveFromText(const std::string& text, const setup& s);
+
+// The board as 64 characters, for comparisons with readable failures.
+std::string boardText(const char* board);
+
+// buildEvalData plus the king squares, as the search driver builds it.
+evalData fullEvalData(const char* board);
+
+// Everything printed to stdout while `body` runs.
+template <typename Body>
+std::string captureOutput(Body body);
+
+// Fields of evalData as text, for readable comparisons.
+std::string evalText(const evalData& data);
+
+}  // namespace engine::testing_support
+
+#include "support/setup_capture.h"
