@@ -1,0 +1,37 @@
+// Input read but not yet handled: complete lines, each ended by '\n',
+// possibly followed by the start of a line still arriving. The command
+// loop and the search's poll both append here, so lines keep their order.
+#pragma once
+
+namespace engine {
+
+inline constexpr int PENDING_CAPACITY = 1 << 20;
+
+struct inputText {
+  int length;                       // bytes in text, excluding the terminating NUL
+  int discarding;                   // 1 while the rest of an over-long line is skipped
+  int ended;                        // end of input or a read error was met: never read again
+  char text[PENDING_CAPACITY + 1];  // NUL-terminated
+};
+
+// Empties the queue (the end-of-input mark included).
+void clearInput(inputText* queue);
+
+// Appends raw bytes: a NUL byte reads as a space, '\r' before '\n' is
+// dropped, and a line that does not fit is dropped through its line end.
+void appendInput(inputText* queue, const char* bytes, int count);
+
+// Length of the first line through its '\n', or 0 when no line is complete.
+int firstLineLength(const inputText* queue);
+
+// Removes the first `count` bytes.
+void removeInput(inputText* queue, int count);
+
+// Offset where the line still arriving begins (the length when none is).
+int incompleteLineStart(const inputText* queue);
+
+// Reads standard input once into the queue. Returns the bytes read; 0 or
+// less marks the queue as ended.
+int readIntoQueue(inputText* queue);
+
+}  // namespace engine

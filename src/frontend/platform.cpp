@@ -1,0 +1,59 @@
+// POSIX implementation of the platform calls.
+#include "frontend/platform.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace engine {
+
+namespace {
+
+std::int64_t monotonicMillis() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+const std::int64_t programStart = monotonicMillis();
+
+}  // namespace
+
+int checkInput() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  int ready;
+  do {
+    ready = poll(&input, 1, 0);
+  } while (ready < 0 && errno == EINTR);
+  if (ready < 0) return 1;  // the reader will meet the error and stop
+  return ready > 0 && (input.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+int readInput(char* buffer, int capacity) {
+  for (;;) {
+    const ssize_t got = read(STDIN_FILENO, buffer, static_cast<size_t>(capacity));
+    if (got >= 0) return static_cast<int>(got);
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      pollfd input{STDIN_FILENO, POLLIN, 0};
+      poll(&input, 1, -1);
+      continue;
+    }
+    return -1;
+  }
+}
+
+std::int64_t getTime() { return monotonicMillis() - programStart; }
+
+void sleepMillis(int milliseconds) {
+  timespec remaining{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (nanosleep(&remaining, &remaining) < 0 && errno == EINTR) {
+  }
+}
+
+void ignoreInterrupts() { signal(SIGINT, SIG_IGN); }
+
+}  // namespace engine

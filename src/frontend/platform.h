@@ -1,0 +1,28 @@
+// The only place that speaks to the operating system: waiting input on
+// standard input, low-level reads, a monotonic clock and a sleep.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// 1 when reading standard input would not block: bytes wait in a pipe,
+// socket or file, a complete line was typed at a terminal, or the input is
+// closed or in error (so that the reader meets the end instead of never
+// looking again). Never reads.
+int checkInput();
+
+// One read of up to `capacity` bytes from standard input, repeated when a
+// signal interrupts it and waited out when the descriptor would block.
+// Returns the byte count, 0 at end of input, -1 on a read error.
+int readInput(char* buffer, int capacity);
+
+// Milliseconds since the program started, from a monotonic clock.
+std::int64_t getTime();
+
+void sleepMillis(int milliseconds);
+
+// SIGINT no longer ends the program (interfaces may send it to engines).
+void ignoreInterrupts();
+
+}  // namespace engine

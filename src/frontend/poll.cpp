@@ -1,0 +1,47 @@
+// Input polling during a search.
+#include "frontend/poll.h"
+
+#include <cstring>
+
+#include "frontend/platform.h"
+
+namespace engine {
+
+int isStopCommand(const char* line, int analyzing) {
+  static const char* const stops[] = {"new",    "quit", "force",  "usermove", "?",   "result",
+                                      "setboard", "undo", "remove", "analyze",  "exit"};
+  for (const char* command : stops) {
+    if (std::strncmp(line, command, std::strlen(command)) == 0) return 1;
+  }
+  return analyzing && std::strncmp(line, "easy", 4) == 0;
+}
+
+int pollForInterrupt(inputText* pendingInput, int analyzing) {
+  if (!pendingInput) return 0;
+  if (pendingInput->ended) return 1;
+  if (!checkInput()) return 0;
+
+  // Lines are examined from the one that was incomplete when the poll began,
+  // so a stop command split across two reads still stops the search.
+  const int firstNew = incompleteLineStart(pendingInput);
+  for (;;) {
+    char bytes[100];
+    const int got = readInput(bytes, sizeof bytes);
+    if (got <= 0) {
+      pendingInput->ended = 1;
+      return 1;
+    }
+    appendInput(pendingInput, bytes, got);
+    if (bytes[got - 1] == '\n') break;
+  }
+  for (int start = firstNew; start < pendingInput->length;) {
+    const char* line = pendingInput->text + start;
+    const char* end = std::strchr(line, '\n');
+    if (!end) break;
+    if (isStopCommand(line, analyzing)) return 1;
+    start = static_cast<int>(end - pendingInput->text) + 1;
+  }
+  return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,351 @@
+// The principal search with its table, repetition, extension and polling rules.
+#include "search/minimax.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "eval/evaluate.h"
+#include "frontend/platform.h"
+#include "frontend/poll.h"
+#include "hash/transposition.h"
+#include "hash/zobrist.h"
+#include "movegen/generate.h"
+#include "rules/check.h"
+#include "rules/legality.h"
+#include "search/quiescence.h"
+#include "state/make_move.h"
+
+namespace engine {
+
+namespace {
+
+unsigned low(std::uint64_t key) { return static_cast<unsigned>(key); }
+unsigned high(std::uint64_t key) { return static_cast<unsigned>(key >> 32); }
+
+int kingAttacked(char colour, const char* board, const evalData* data) {
+  return inCheck(colour, board, data->whiteKingFile, data->whiteKingRank, data->blackKingFile,
+                 data->blackKingRank);
+}
+
+// A table move is only trusted once its squares are on the board.
+int compactOnBoard(int compact) {
+  const unsigned packed = static_cast<unsigned>(compact);
+  return (packed & 0xF8F8F8F8u) == 0;
+}
+
+// Reads the input and the clock at a polling point; an interrupt moves the
+// clock past the deadline so that every move loop stops.
+std::int64_t pollAndReadClock(inputText* pendingInput, int analyzing, std::int64_t deadline) {
+  if (pollForInterrupt(pendingInput, analyzing)) GLOBAL_interrupt = 1;
+  return GLOBAL_interrupt ? deadline + 1 : getTime();
+}
+
+int adoptAtRoot(move candidate, int value, int* score, int* alpha, int beta, int* bound, move* bestMove,
+                searchLine* line, searchLine* childLine) {
+  if (value == ILLEGALVAL || value == NOVAL) return 0;
+  if (*score == NOVAL || value > *score) {
+    *score = value;
+    *bestMove = candidate;
+    prependLine(line, candidate, childLine);
+    childLine->moveCount = 0;
+    if (*score > beta) {
+      *bound = 2;
+      return 1;
+    }
+    if (*score > *alpha) {
+      *alpha = *score;
+      *bound = 0;
+    }
+  } else if (value == *score && (std::rand() & 1)) {
+    // Equal root moves are chosen between at random.
+    *bestMove = candidate;
+    prependLine(line, candidate, childLine);
+  }
+  return 0;
+}
+
+void searchRoot(move lastMove, move* moveTop, int* sortTop, char* board, int depth, int alpha, int beta,
+                char engineSide, move* bestMove, int* score, std::int64_t deadline, std::uint64_t key,
+                positionHistory* history, evalData* data, searchLine* line, inputText* pendingInput,
+                int analyzing) {
+  // 1.-2. Set-up. At depth 1 the clock is not read, so every root move is searched.
+  int bound = 1;
+  std::int64_t now = 0;
+  int hashMove = NOVAL;
+  searchLine childLine;
+  childLine.moveCount = 0;
+  positionHistory fresh;
+  clearStack(&fresh);
+  *score = NOVAL;
+  const int childBudget = 2 * depth;
+  if (depth > 1) now = getTime();
+  int child = NOVAL;
+
+  auto searchChild = [&](move candidate, move* top, int* sortTopChild) {
+    child = NOVAL;
+    miniMax(candidate, top, sortTopChild, board, -1, 1, depth, alpha, beta, engineSide, nullptr, &child,
+            deadline, key, stackReset(candidate) ? &fresh : history, childBudget, data, &childLine,
+            pendingInput, analyzing);
+  };
+
+  // 3.-4. The table's move first; an answer is never taken at the root.
+  probeHash(depth, alpha, beta, low(key), high(key), engineSide, nullptr, &hashMove);
+  if (hashMove != NOVAL) {
+    const move candidate = makeMoveFromCompact(hashMove, lastMove, board);
+    if (compactOnBoard(hashMove) && isLegal(candidate, board, lastMove)) {
+      searchChild(candidate, moveTop, sortTop);
+      if (adoptAtRoot(candidate, child, score, &alpha, beta, &bound, bestMove, line, &childLine)) return;
+    } else {
+      std::printf("tellusererror Illegal Move found in Hash!  Ply: %i\n", 1);
+    }
+    if (depth > 1) now = pollAndReadClock(pendingInput, analyzing, deadline);
+  }
+
+  // 5. The other moves. A root without any pseudo-legal move leaves NOVAL
+  // for the driver, which never plays such a result.
+  int status = 0;
+  const int n = generate(lastMove, moveTop, sortTop, board, engineSide, &status, hashMove,
+                         makeCompactMoveTarget(0, 0, lastMove.toFile, lastMove.toRank), 1);
+  if (n == 0 && status != GEN_OK) return;
+
+  // 6. Move loop.
+  for (int i = 0; i < n && now <= deadline; ++i) {
+    const move candidate = selectionSort(moveTop, sortTop, n);
+    searchChild(candidate, moveTop + n, sortTop + n);
+    if (adoptAtRoot(candidate, child, score, &alpha, beta, &bound, bestMove, line, &childLine)) return;
+    if (depth > 1) now = pollAndReadClock(pendingInput, analyzing, deadline);
+  }
+
+  // 7. Result: an unfinished iteration is given up; only exact values are stored.
+  if (now > deadline) {
+    *score = NOVAL;
+    return;
+  }
+  if (bound == 1) return;
+  recordHash(1, low(key), high(key), depth, bound, engineSide, *score, 0, bestMove);
+}
+
+}  // namespace
+
+void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, int ply, int depth, int alpha,
+             int beta, char engineSide, move* bestMove, int* score, std::int64_t deadline, std::uint64_t hashKey,
+             positionHistory* history, int extensionBudget, evalData* data, searchLine* line,
+             inputText* pendingInput, int analyzing) {
+  // Node entry: make the move, then throw away a position whose mover left
+  // its king attacked. The root position itself is never taken back.
+  if (ply > 0) executeMove(board, lastMove, data);
+  if (kingAttacked(sideToPlay(-turn, engineSide), board, data)) {
+    *score = ILLEGALVAL;
+    if (ply > 0) undoMove(board, lastMove, data);
+    return;
+  }
+  if (ply == 0) {
+    searchRoot(lastMove, moveTop, sortTop, board, depth, alpha, beta, engineSide, bestMove, score, deadline,
+               hashKey, history, data, line, pendingInput, analyzing);
+    return;
+  }
+  const char toMove = sideToPlay(turn, engineSide);
+
+  // Leaf: extended when in check, otherwise scored by the quiescence search.
+  int extendedAsLeaf = 0;
+  if (ply == depth) {
+    if (extensionBudget > 0 && kingAttacked(toMove, board, data)) {
+      ++depth;
+      --extensionBudget;
+      extendedAsLeaf = 1;
+    } else {
+      if (lastMove.fiftyMoveCount > 99) {
+        *score = 0;
+        undoMove(board, lastMove, data);
+        return;
+      }
+      const std::uint64_t key = modifyHashKey(hashKey, lastMove);
+      addPosition(history, key, 1);
+      if (isThirdRep(history, key)) {
+        *score = 0;
+        removePosition(history, 1);
+        undoMove(board, lastMove, data);
+        return;
+      }
+      const int answer = probeHash(0, alpha, beta, low(key), high(key), engineSide, nullptr, nullptr);
+      if (answer != NOVAL) {
+        *score = answer;
+        removePosition(history, 1);
+        undoMove(board, lastMove, data);
+        return;
+      }
+      const int evalHint = NOVAL;
+      tacticaleval(lastMove, moveTop, sortTop, board, turn, alpha, beta, engineSide, score, &evalHint, data);
+      // Values shrink toward the draw as the fifty-move count grows.
+      const int f = lastMove.fiftyMoveCount;
+      if (*score != ILLEGALVAL && f >= 11) *score = static_cast<int>(*score * ((110.0 - f) / 100.0));
+      removePosition(history, 1);
+      return;
+    }
+  }
+
+  // Interior node. 1. Set-up.
+  move best{};
+  std::int64_t now = getTime();
+  int searchedCount = 0;
+  int inCheckFlag = 0;
+  int hashSearched = 0;
+  int singleReply = 0;
+  int hashMove = NOVAL;
+  searchLine childLine;
+  childLine.moveCount = 0;
+  positionHistory fresh;
+  clearStack(&fresh);
+  int child = NOVAL;
+
+  // 2. Fifty-move rule.
+  if (lastMove.fiftyMoveCount > 99) {
+    *score = 0;
+    undoMove(board, lastMove, data);
+    return;
+  }
+  // 3. Key and repetition.
+  const std::uint64_t key = modifyHashKey(hashKey, lastMove);
+  addPosition(history, key, 1);
+  auto leave = [&] {
+    removePosition(history, 1);
+    undoMove(board, lastMove, data);
+  };
+  if (isThirdRep(history, key)) {
+    *score = 0;
+    leave();
+    return;
+  }
+  // 4. Nothing has narrowed the window yet.
+  int bound = turn == 1 ? 1 : 2;
+  *score = NOVAL;
+  // 5. Check extension.
+  if (!extendedAsLeaf && extensionBudget > 0) {
+    inCheckFlag = kingAttacked(toMove, board, data);
+    if (inCheckFlag) {
+      ++depth;
+      --extensionBudget;
+    }
+  }
+  // 6. Table. At ply 1, with more than five game positions behind, only an
+  // illegal-position answer is taken.
+  const int answer =
+      probeHash(depth - ply, alpha, beta, low(key), high(key), engineSide, &singleReply, &hashMove);
+  if (answer != NOVAL) {
+    if (ply == 1 && answer != ILLEGALVAL && history->base > 7) {
+      hashMove = NOVAL;
+    } else {
+      *score = answer;
+      leave();
+      return;
+    }
+  }
+
+  // Searches one child and adopts its value; 1 when the node was cut off
+  // (the result is then stored under `origin` and the node has been left).
+  auto searchAndAdopt = [&](move candidate, move* top, int* sortTopChild, int origin) {
+    child = NOVAL;
+    miniMax(candidate, top, sortTopChild, board, -turn, ply + 1, depth, alpha, beta, engineSide, nullptr, &child,
+            deadline, key, stackReset(candidate) ? &fresh : history, extensionBudget, data, &childLine,
+            pendingInput, analyzing);
+    if (!isNewBest(turn, child, score)) return 0;
+    best = candidate;
+    if (checkPruning(turn, score, &alpha, &beta, &bound)) {
+      recordHash(origin, low(key), high(key), depth - ply, bound, engineSide, *score, singleReply, &best);
+      leave();
+      return 1;
+    }
+    prependLine(line, candidate, &childLine);
+    childLine.moveCount = 0;
+    return 0;
+  };
+
+  // 7. The table's move, before anything is generated.
+  if (hashMove != NOVAL) {
+    if (singleReply && extensionBudget > 0) {
+      ++depth;
+      --extensionBudget;
+    }
+    const move candidate = makeMoveFromCompact(hashMove, lastMove, board);
+    if (compactOnBoard(hashMove) && isLegal(candidate, board, lastMove)) {
+      hashSearched = 1;
+      searchedCount = 1;
+      if (searchAndAdopt(candidate, moveTop, sortTop, 3)) return;
+    } else {
+      std::printf("Illegal Move found in Hash!  Ply: %i\n", ply + 1);
+    }
+    if (singleReply) {
+      if (hashSearched && child != NOVAL) {
+        recordHash(8, low(key), high(key), depth - ply, bound, engineSide, *score, singleReply, &best);
+      }
+      leave();
+      return;
+    }
+    now = pollAndReadClock(pendingInput, analyzing, deadline);
+  }
+
+  // 8. Generation; a node too close to the top of the move stack stands pat.
+  if (!hasMoveStackRoom(moveTop)) {
+    if (*score == NOVAL) *score = evaluate(board, engineSide, lastMove, turn, data);
+    leave();
+    return;
+  }
+  int status = 0;
+  const int recaptureSquare = makeCompactMoveTarget(0, 0, lastMove.toFile, lastMove.toRank);
+  const int n = inCheckFlag ? generateCheckEvasions(lastMove, moveTop, sortTop, board, toMove, &status, hashMove,
+                                                    recaptureSquare, data->whiteKingFile, data->whiteKingRank,
+                                                    data->blackKingFile, data->blackKingRank, turn)
+                            : generate(lastMove, moveTop, sortTop, board, toMove, &status, hashMove,
+                                       recaptureSquare, turn);
+  if (status == GEN_NO_MOVE) {
+    *score = determineMateVal(board, lastMove, engineSide, turn, ply);
+    leave();
+    return;
+  }
+  if (status == GEN_KING_CAPTURE) {
+    *score = ILLEGALVAL;
+    leave();
+    recordHash(4, low(key), high(key), depth - ply, bound, engineSide, ILLEGALVAL, 0, nullptr);
+    return;
+  }
+  if (hashSearched && n == 0) {
+    if (child != NOVAL) recordHash(9, low(key), high(key), depth - ply, bound, engineSide, *score, 1, &best);
+    leave();
+    return;
+  }
+  if (!hashSearched && n == 1) {
+    singleReply = 1;
+    if (extensionBudget > 0) {
+      ++depth;
+      --extensionBudget;
+    }
+  }
+
+  // 9. Move loop, best ordering value first.
+  for (int i = 0; i < n && now <= deadline; ++i) {
+    const move candidate = selectionSort(moveTop, sortTop, n);
+    if (searchAndAdopt(candidate, moveTop + n, sortTop + n, 5)) return;
+    if (child != ILLEGALVAL) ++searchedCount;
+    now = pollAndReadClock(pendingInput, analyzing, deadline);
+  }
+
+  // 10. Result.
+  if (now > deadline) {
+    *score = NOVAL;
+    leave();
+    return;
+  }
+  if (*score == NOVAL) {
+    // Every child was illegal: mate or stalemate.
+    if (searchedCount > 0) std::printf("tellusererror Check minimax mate detection\n");
+    *score = determineMateVal(board, lastMove, engineSide, turn, ply);
+    recordHash(6, low(key), high(key), depth - ply, bound, engineSide, *score, 0, nullptr);
+    leave();
+    return;
+  }
+  recordHash(7, low(key), high(key), depth - ply, bound, engineSide, *score, searchedCount == 1 ? 1 : singleReply,
+             &best);
+  leave();
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// The quiescence search, in the same engine-relative minimax form as the main search.
+#include "search/quiescence.h"
+
+#include "eval/evaluate.h"
+#include "movegen/generate.h"
+#include "search/move_stack.h"
+#include "state/make_move.h"
+
+namespace engine {
+
+int hasMoveStackRoom(const move* moveTop) { return moveTop - movelist + MOVE_STACK_HEADROOM <= MOVE_STACK_SIZE; }
+
+void tacticaleval(move lastMove, move* moveTop, int* sortTop, char* board, int turn, int alpha, int beta,
+                  char engineSide, int* score, const int* evalHint, evalData* data) {
+  // 1.-3. Make the move unless the caller has; stand pat on the static value.
+  if (!evalHint) executeMove(board, lastMove, data);
+  *score = evaluate(board, engineSide, lastMove, turn, data);
+  if (*score == ILLEGALVAL) {
+    undoMove(board, lastMove, data);
+    return;
+  }
+  // 4. The stand-pat value may already cut off.
+  if (checkPruning(turn, score, &alpha, &beta, nullptr) || !hasMoveStackRoom(moveTop)) {
+    undoMove(board, lastMove, data);
+    return;
+  }
+  // 5. Tactical moves; a king capture means the last move was illegal.
+  int status = 0;
+  const int n = tacticalgen(lastMove, moveTop, sortTop, board, sideToPlay(turn, engineSide), &status);
+  if (status == GEN_KING_CAPTURE) {
+    *score = ILLEGALVAL;
+    undoMove(board, lastMove, data);
+    return;
+  }
+  // 6. Best first, the window narrowing as values come in.
+  int child = NOVAL;
+  for (int i = 0; i < n; ++i) {
+    const move next = selectionSort(moveTop, sortTop, n);
+    tacticaleval(next, moveTop + n, sortTop + n, board, -turn, alpha, beta, engineSide, &child, nullptr, data);
+    if (isNewBest(turn, child, score) && checkPruning(turn, score, &alpha, &beta, nullptr)) break;
+  }
+  undoMove(board, lastMove, data);
+}
+
+}  // namespace engine
