@@ -11,6 +11,7 @@ void clearInput(inputText* queue) {
   queue->length = 0;
   queue->discarding = 0;
   queue->ended = 0;
+  queue->bareMovesStop = 0;
   queue->text[0] = '\0';
 }
 
@@ -62,6 +63,27 @@ int readIntoQueue(inputText* queue) {
   }
   appendInput(queue, bytes, got);
   return got;
+}
+
+int readLine(inputText* queue, char* line, int capacity) {
+  int length = firstLineLength(queue);
+  while (length == 0 && !queue->ended) {
+    readIntoQueue(queue);
+    length = firstLineLength(queue);
+  }
+  if (length == 0) {
+    if (queue->length == 0) return 0;
+    length = queue->length;  // the final line, without a line end
+  }
+  int copied = 0;
+  for (; copied < length && copied < capacity - 1; ++copied) {
+    const char c = queue->text[copied];
+    if (c == '\n') break;
+    line[copied] = c;
+  }
+  line[copied] = '\0';
+  removeInput(queue, length);
+  return 1;
 }
 
 }  // namespace engine

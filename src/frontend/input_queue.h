@@ -11,6 +11,7 @@ struct inputText {
   int length;                       // bytes in text, excluding the terminating NUL
   int discarding;                   // 1 while the rest of an over-long line is skipped
   int ended;                        // end of input or a read error was met: never read again
+  int bareMovesStop;                // 1 under the old protocol: a bare move line stops a search too
   char text[PENDING_CAPACITY + 1];  // NUL-terminated
 };
 
@@ -29,6 +30,12 @@ void removeInput(inputText* queue, int count);
 
 // Offset where the line still arriving begins (the length when none is).
 int incompleteLineStart(const inputText* queue);
+
+// Copies the first complete line (or, once input has ended, the final
+// partial line) into `line` without its line end, truncated to fit, and
+// removes it from the queue. Reads standard input as needed. Returns 0 when
+// the input has ended and nothing is left.
+int readLine(inputText* queue, char* line, int capacity);
 
 // Reads standard input once into the queue. Returns the bytes read; 0 or
 // less marks the queue as ended.

@@ -7,13 +7,15 @@
 
 namespace engine {
 
-int isStopCommand(const char* line, int analyzing) {
+int isStopCommand(const char* line, int analyzing, int bareMoves) {
   static const char* const stops[] = {"new",    "quit", "force",  "usermove", "?",   "result",
                                       "setboard", "undo", "remove", "analyze",  "exit"};
   for (const char* command : stops) {
     if (std::strncmp(line, command, std::strlen(command)) == 0) return 1;
   }
-  return analyzing && std::strncmp(line, "easy", 4) == 0;
+  if (analyzing && std::strncmp(line, "easy", 4) == 0) return 1;
+  return bareMoves && line[0] >= 'a' && line[0] <= 'h' && line[1] >= '1' && line[1] <= '8' && line[2] >= 'a' &&
+         line[2] <= 'h' && line[3] >= '1' && line[3] <= '8';
 }
 
 int pollForInterrupt(inputText* pendingInput, int analyzing) {
@@ -38,7 +40,7 @@ int pollForInterrupt(inputText* pendingInput, int analyzing) {
     const char* line = pendingInput->text + start;
     const char* end = std::strchr(line, '\n');
     if (!end) break;
-    if (isStopCommand(line, analyzing)) return 1;
+    if (isStopCommand(line, analyzing, pendingInput->bareMovesStop)) return 1;
     start = static_cast<int>(end - pendingInput->text) + 1;
   }
   return 0;

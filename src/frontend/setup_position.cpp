@@ -104,13 +104,8 @@ int setUpPosition(const char* commandLine, char* board, move* lastMove, char* si
     }
   }
 
-  std::string halfMoves = "0";
-  if (count >= 5) {
-    for (char c : words[4]) {
-      if (c < '0' || c > '9') return 0;
-    }
-    halfMoves = words[4];
-  }
+  // The half-move clock: its leading digits, saturating; anything else reads as 0.
+  const std::string halfMoves = count >= 5 ? words[4] : "0";
 
   // 2. The side not to move may not be in check.
   if (inCheckWrapper(whiteToMove ? 'B' : 'W', scratch)) return 0;

@@ -1,0 +1,182 @@
+// The console dialogue: prompts, banners and move entry.
+#include "frontend/console.h"
+
+#include <climits>
+#include <cstdio>
+
+#include "hash/history.h"
+#include "hash/zobrist.h"
+#include "rules/check.h"
+#include "rules/game_end.h"
+#include "rules/legality.h"
+#include "search/driver.h"
+#include "state/make_move.h"
+#include "state/position.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int LINE_SIZE = 256;
+
+void printChecks(const char* board) {
+  if (inCheckWrapper('W', board)) std::printf("\nCheck!");
+  if (inCheckWrapper('B', board)) std::printf("\nCheck!");
+}
+
+// A banner ends the game: the board, then a last key press.
+void finish(const char* banner, const char* board, inputText* input) {
+  std::printf("%s\n", banner);
+  printBoard(board);
+  std::printf("Press enter to exit");
+  char line[LINE_SIZE];
+  readLine(input, line, sizeof line);
+}
+
+}  // namespace
+
+int parseSquare(const char* text, int* file, int* rank) {
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p >= 'a' && *p <= 'h') *file = *p - 'a';
+  else if (*p >= 'A' && *p <= 'H') *file = *p - 'A';
+  else return 0;
+  ++p;
+  long long number = 0;
+  int digits = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    if (++digits > 9) return 0;
+    number = number * 10 + (*p - '0');
+  }
+  if (digits == 0 || number < 1 || number > 8) return 0;
+  *rank = static_cast<int>(number) - 1;
+  return 1;
+}
+
+int getMove(char* board, move lastMove, const char* playerName, char humanSide, inputText* input, move* chosen) {
+  char line[LINE_SIZE];
+  for (;;) {
+    // 1.-2. Origin and target squares.
+    std::printf("\n\nPlease enter your move, %s.\n", playerName);
+    std::printf("Please enter origin square (ex. e2):");
+    if (!readLine(input, line, sizeof line)) return 0;
+    int fromFile = 0, fromRank = 0, toFile = 0, toRank = 0;
+    int valid = parseSquare(line, &fromFile, &fromRank);
+    std::printf("Please enter target square (ex. e4):");
+    if (!readLine(input, line, sizeof line)) return 0;
+    valid = parseSquare(line, &toFile, &toRank) && valid;
+
+    // 3. Colours first, then the full rules.
+    if (valid) {
+      const char origin = board[fromFile * 8 + fromRank];
+      const char target = board[toFile * 8 + toRank];
+      if (origin == '-') valid = 0;
+      else if (humanSide == 'W') valid = !isWhitePiece(target) && !isBlackPiece(origin);
+      else valid = !isBlackPiece(target) && !isWhitePiece(origin);
+    }
+    move candidate{};
+    if (valid) {
+      candidate = makeMove(fromFile, fromRank, toFile, toRank, lastMove, board);
+      valid = isLegal(candidate, board, lastMove);
+    }
+    if (!valid) {
+      // 4. Refused: the board again, and the question again.
+      std::printf("\nI'm sorry, but that move is not valid");
+      printBoard(board);
+      printChecks(board);
+      continue;
+    }
+
+    // 5. A pawn reaching the last rank asks what it becomes.
+    const char piece = board[fromFile * 8 + fromRank];
+    if ((piece == 'P' && toRank == 7) || (piece == 'p' && toRank == 0)) {
+      for (;;) {
+        std::printf("\nTo promote your pawn, please enter Q, R, B, or N:");
+        if (!readLine(input, line, sizeof line)) return 0;
+        const char c = line[0];
+        if (c == 'Q' || c == 'q') candidate.promotion = 'q';
+        else if (c == 'R' || c == 'r') candidate.promotion = 'r';
+        else if (c == 'B' || c == 'b') candidate.promotion = 'b';
+        else if (c == 'N' || c == 'n') candidate.promotion = 'n';
+        else {
+          std::printf("\nThat was not a valid entry");
+          continue;
+        }
+        break;
+      }
+    }
+    *chosen = candidate;
+    return 1;
+  }
+}
+
+int runConsoleGame(const char* playerName, inputText* input) {
+  char board[64];
+  move lastMove;
+  initialize(board, &lastMove);
+  positionHistory positions;
+  clearStack(&positions);
+  char sideToMove = 'W';
+
+  std::printf("Hi, %s! What side would you like to control?\nPlease enter W for white or B for black: ", playerName);
+  char line[LINE_SIZE];
+  if (!readLine(input, line, sizeof line)) return 0;
+  const char humanSide = line[0] == 'w' || line[0] == 'W' ? 'W' : 'B';
+  const char computerSide = humanSide == 'W' ? 'B' : 'W';
+
+  for (;;) {
+    // 1.-2. The board and any check.
+    printBoard(board);
+    printChecks(board);
+
+    // 3.-4. The engine searches, or the player enters a move.
+    move chosen;
+    if (sideToMove == computerSide) {
+      int score = 0;
+      chosen = buildTree(board, lastMove, INT_MAX, sideToMove, &score, &positions, nullptr, 0);
+      if (isNoMove(chosen)) return 0;
+    } else if (!getMove(board, lastMove, playerName, humanSide, input, &chosen)) {
+      return 0;
+    }
+
+    // 5.-6. Announce and play it; record the position.
+    std::printf("\n\nYep, that's legal!\nMove made: ");
+    printMove(chosen.fromFile, chosen.fromRank, chosen.toFile, chosen.toRank);
+    std::printf("\n");
+    executeMove(board, chosen);
+    lastMove = chosen;
+    sideToMove = sideToMove == 'W' ? 'B' : 'W';
+    const std::uint64_t key = generateHashKey(board, lastMove, sideToMove);
+    if (stackReset(lastMove)) clearStack(&positions);
+    if (!isEnPassantAvailable(board, lastMove.fromFile, lastMove.fromRank, lastMove.toFile, lastMove.toRank)) {
+      addPosition(&positions, key, 0);
+    }
+
+    // 7. The end tests, each made independently.
+    int gameOn = 1;
+    const int mate = isMate(board, lastMove);
+    if (mate >= 2) {
+      finish(isWhitePiece(lastMove.piece) ? "\n****White checkmated Black!!****" : "\n****Black checkmated White!!****",
+             board, input);
+      gameOn = 0;
+    } else if (mate == 1) {
+      finish("\n****The game is drawn due to stalemate!!****", board, input);
+      gameOn = 0;
+    }
+    if (insufficientMaterial(board)) {
+      finish("\n****The game is drawn due to insufficeint material!!****", board, input);
+      gameOn = 0;
+    }
+    if (lastMove.fiftyMoveCount > 99) {
+      finish("\n****The game is drawn due to the fifty move rule!!****", board, input);
+      gameOn = 0;
+    }
+    if (findPosition(&positions, key) > 2) {
+      finish("\n****The game is drawn due to threefold repetition!!****", board, input);
+      return 0;
+    }
+    if (!gameOn) return 0;
+  }
+}
+
+}  // namespace engine
