@@ -1,0 +1,535 @@
+// The protocol's commands on a protocol state: time control and MAXTIME,
+// the line's number, move text, set-up positions and the game record.
+#include "frontend/protocol.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/game_record.h"
+#include "search/driver.h"
+#include "state/position.h"
+#include "support/setup.h"
+
+namespace engine {
+
+namespace {
+
+using testing_support::captureOutput;
+using testing_support::setupFromFen;
+
+// The state holds a large input buffer: never on the stack.
+std::unique_ptr<protocolState> freshState() {
+  auto s = std::make_unique<protocolState>();
+  resetProtocol(s.get());
+  return s;
+}
+
+// Handles one line as the loop would, line end included.
+void handleLine(protocolState* s, const std::string& line) {
+  const std::string text = line + "\n";
+  std::strncpy(s->commandLine, text.c_str(), COMMAND_LINE_SIZE - 1);
+  s->commandLine[COMMAND_LINE_SIZE - 1] = '\0';
+  handleCommand(s);
+}
+
+// The same, returning what it printed.
+std::string send(protocolState* s, const std::string& line) {
+  return captureOutput([&] { handleLine(s, line); });
+}
+
+std::string sendAll(protocolState* s, const std::vector<std::string>& lines) {
+  std::string printed;
+  for (const std::string& line : lines) printed += send(s, line);
+  return printed;
+}
+
+// MAXTIME is global: every test starts from the start-up budget and leaves it so.
+class ProtocolTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    savedMaxTime = MAXTIME;
+    MAXTIME = 5000;
+  }
+  void TearDown() override { MAXTIME = savedMaxTime; }
+
+ private:
+  int savedMaxTime = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Time control: each step is a line and the MAXTIME expected after it.
+
+struct TimeStep {
+  const char* line;
+  int maxTime;
+};
+
+struct TimeCase {
+  const char* name;
+  std::vector<TimeStep> steps;
+};
+
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.name; }
+
+const TimeCase kTimeCases[] = {
+    {"MovesInMinutes", {{"level 40 5 0", 7500}}},
+    {"ComputerClockShrinksThenRecovers",
+     {{"computer", 5000}, {"level 40 5 0", 7500}, {"time 400", 3800}, {"time 100", 0}, {"time 6000", 7500}}},
+    {"IncrementAgainstComputer", {{"level 0 5 3", 3000}, {"computer", 3000}, {"time 2900", 3724}}},
+    {"HumanOffServerClockIgnored", {{"level 40 5 0", 7500}, {"time 400", 7500}, {"time 100", 7500}}},
+    {"HumanOffServerNoLevel", {{"time 100", 5000}, {"time 99999", 5000}}},
+    {"NewForgetsComputerAndPeriod", {{"computer", 5000}, {"level 40 5 0", 7500}, {"new", 7500}, {"time 400", 7500}}},
+    {"ServerSuddenDeathFortieth", {{"ics", 5000}, {"time 30000", 7499}}},
+    {"ServerEightSecondsNoIncrement", {{"ics", 5000}, {"time 800", 0}}},
+    {"ServerIncrementAddedToFortieth", {{"ics", 5000}, {"level 0 1 2", 2000}, {"time 6000", 3499}}},
+    {"ServerHalfTheClockBelowIncrement", {{"ics", 5000}, {"level 0 1 5", 5000}, {"time 300", 1500}}},
+    {"ServerLongClockEarlyInGame", {{"ics", 5000}, {"time 50000", 10000}}},
+    {"ColonBaseIsMinutesAndSeconds", {{"level 40 0:30 0", 750}}},
+    {"ColonBaseWithMinutes", {{"level 40 2:30 0", 3750}}},
+    {"FractionalIncrement", {{"level 0 1 0.1", 100}}},
+    {"FractionalSeconds", {{"st 0.5", 500}}},
+    {"SecondsPerMove", {{"st 3", 3000}, {"st 0", 3000}, {"st", 3000}}},
+    {"StDigitsJoined", {{"st 1 5", 15000}}},
+    {"LevelZeroIncrementKeepsBudget", {{"level 0 5 0", 5000}}},
+    // A move count of 0 written otherwise than "level 0" is an incremental
+    // control too: no division by zero, and later clocks follow the
+    // incremental rule.
+    {"LevelDoubleZeroIsIncremental", {{"ics", 5000}, {"level 00 5 0", 5000}, {"time 30000", 7499}}},
+    {"LevelDoubleZeroWithIncrement", {{"level 00 5 2", 2000}}},
+    {"LevelZeroAfterTwoSpacesIsIncremental", {{"ics", 5000}, {"level  0 5 0", 5000}, {"time 30000", 7499}}},
+    {"LevelZeroAfterTwoSpacesWithIncrement", {{"level  0 5 2", 2000}}},
+    // Never more than the clock holds, less 200 ms.
+    {"IncrementCappedByClock", {{"ics", 5000}, {"level 0 2 12", 12000}, {"time 1205", 11850}}},
+    {"PeriodBudgetCappedByClock", {{"computer", 5000}, {"level 1 5 0", 300000}, {"time 100", 0}, {"time 1500", 14800}}},
+    {"EmptyClockIsZero", {{"ics", 5000}, {"level 0 1 5", 5000}, {"time 0", 0}}},
+    // Huge numbers saturate instead of wrapping round.
+    {"HugeStSaturates", {{"st 99999999999", INT_MAX}}},
+    {"HugeBaseAndClockSaturate",
+     {{"computer", 5000}, {"level 1 99999999999 0", INT_MAX}, {"time 99999999999", INT_MAX}}},
+};
+
+class TimeControl : public ProtocolTest, public testing::WithParamInterface<TimeCase> {};
+
+TEST_P(TimeControl, SetsMaxTime) {
+  auto s = freshState();
+  for (const TimeStep& step : GetParam().steps) {
+    send(s.get(), step.line);
+    EXPECT_EQ(MAXTIME, step.maxTime) << "after '" << step.line << "'";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TimeControl, testing::ValuesIn(kTimeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProtocolTest, LevelRecordsIncrementAndPeriod) {
+  auto s = freshState();
+  send(s.get(), "level 0 5 3");
+  EXPECT_EQ(s->increment, 3000);
+  EXPECT_EQ(s->movesPerControl, NOT_SET);
+  send(s.get(), "level 40 5 0");
+  EXPECT_EQ(s->movesPerControl, 40);
+  EXPECT_EQ(s->timePerMove, 7500);
+  send(s.get(), "level 00 5 0");
+  EXPECT_EQ(s->movesPerControl, 40) << "an incremental control leaves the period alone";
+  EXPECT_EQ(s->increment, 0);
+}
+
+TEST_F(ProtocolTest, LongClockLaterInGameIsFortieth) {
+  // Past the tenth record the ten-second ceiling of the opening is gone.
+  auto s = freshState();
+  sendAll(s.get(),
+          {"new", "force", "ics", "e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "f8c5", "b1c3", "g8f6", "d2d3", "d7d6"});
+  ASSERT_EQ(historyCount(*s), 11);
+  send(s.get(), "time 50000");
+  EXPECT_EQ(MAXTIME, 12499);
+}
+
+TEST_F(ProtocolTest, DepthLimitFromDigits) {
+  auto s = freshState();
+  send(s.get(), "sd 4");
+  EXPECT_EQ(s->maxDepth, 4);
+  send(s.get(), "sd 1 2");
+  EXPECT_EQ(s->maxDepth, 12);
+  send(s.get(), "new");
+  EXPECT_EQ(s->maxDepth, 12) << "a new game keeps the depth limit";
+  send(s.get(), "sd");
+  EXPECT_EQ(s->maxDepth, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The line's number: every digit of the line, joined, saturating.
+
+struct NumberCase {
+  const char* name;
+  const char* line;
+  int number;
+};
+
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
+
+const NumberCase kNumberCases[] = {
+    {"Plain", "ping 7\n", 7},
+    {"NoDigits", "ping\n", 0},
+    {"DigitsJoinedAcrossSpaces", "st 1 5\n", 15},
+    {"DigitsJoinedAcrossLetters", "a1b2c3", 123},
+    {"ColonJoined", "time 12:34\n", 1234},
+    {"LeadingZeros", "sd 0007\n", 7},
+    {"Largest", "2147483647", INT_MAX},
+    {"OneMoreSaturates", "2147483648", INT_MAX},
+    {"FarTooLongSaturates", "sd 99999999999999999999999999", INT_MAX},
+    {"MinusIgnored", "time -5\n", 5},
+};
+
+class LineNumber : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(LineNumber, JoinsDigits) { EXPECT_EQ(lineNumber(GetParam().line), GetParam().number); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineNumber, testing::ValuesIn(kNumberCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProtocolTest, PingAnswersWithTheLineNumber) {
+  auto s = freshState();
+  EXPECT_EQ(send(s.get(), "ping 7"), "pong 7\n");
+  EXPECT_EQ(send(s.get(), "ping"), "pong 0\n");
+  EXPECT_EQ(send(s.get(), "ping 1 2"), "pong 12\n");
+}
+
+// ---------------------------------------------------------------------------
+// convertInput: four coordinates and an optional promotion letter.
+
+const char* const kPromotionFen = "8/4P3/8/7r/8/8/k7/4K3 w - - 0 1";
+const char* const kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+struct ConvertCase {
+  const char* name;
+  const char* fen;
+  const char* text;
+  int skipWord;
+  int onBoard;
+  std::array<int, 4> squares;  // from file, from rank, to file, to rank
+  char promotion;              // checked only on the board
+};
+
+void PrintTo(const ConvertCase& c, std::ostream* os) { *os << c.name; }
+
+const ConvertCase kConvertCases[] = {
+    {"KnightLetter", kPromotionFen, "e7e8n\n", 0, 1, {4, 6, 4, 7}, 'n'},
+    {"RookLetter", kPromotionFen, "e7e8r\n", 0, 1, {4, 6, 4, 7}, 'r'},
+    {"BishopLetter", kPromotionFen, "e7e8b\n", 0, 1, {4, 6, 4, 7}, 'b'},
+    {"QueenLetter", kPromotionFen, "e7e8q\n", 0, 1, {4, 6, 4, 7}, 'q'},
+    {"NoLetterIsQueen", kPromotionFen, "e7e8\n", 0, 1, {4, 6, 4, 7}, 'q'},
+    {"UpperCaseLetterIsQueen", kPromotionFen, "e7e8Q\n", 0, 1, {4, 6, 4, 7}, 'q'},
+    {"SpaceIsQueen", kPromotionFen, "e7e8 n\n", 0, 1, {4, 6, 4, 7}, 'q'},
+    {"NoLineEnd", kPromotionFen, "e7e8", 0, 1, {4, 6, 4, 7}, 'q'},
+    {"AfterUsermove", kPromotionFen, "usermove e7e8n\n", 1, 1, {4, 6, 4, 7}, 'n'},
+    {"OrdinaryMove", kStartFen, "e2e4\n", 0, 1, {4, 1, 4, 3}, 'X'},
+    {"CornerToCorner", kStartFen, "a1h8\n", 0, 1, {0, 0, 7, 7}, 'X'},
+    // Off the board: the raw coordinates, for the error line.
+    {"FileI", kStartFen, "i1i2\n", 0, 0, {8, 0, 8, 1}, 0},
+    {"FileIAfterUsermove", kStartFen, "usermove i1i2\n", 1, 0, {8, 0, 8, 1}, 0},
+    {"RankNine", kStartFen, "e2e9\n", 0, 0, {4, 1, 4, 8}, 0},
+    {"RankZero", kStartFen, "e0e1\n", 0, 0, {4, -1, 4, 0}, 0},
+    {"UpperCaseFiles", kStartFen, "E2E4\n", 0, 0, {4 - 32, 1, 4 - 32, 3}, 0},
+    {"WordReadAsMove", kStartFen, "usermove i1i2\n", 0, 0, {20, 66, 4, 65}, 0},
+    {"TooShort", kStartFen, "e2\n", 0, 0, {4, 1, '\n' - 'a', -'1'}, 0},
+    {"Empty", kStartFen, "", 0, 0, {-'a', -'1', -'a', -'1'}, 0},
+    {"WordWithoutMove", kStartFen, "usermove\n", 1, 0, {-'a', -'1', -'a', -'1'}, 0},
+    {"ShortWord", kStartFen, "go\n", 1, 0, {-'a', -'1', -'a', -'1'}, 0},
+};
+
+class ConvertInput : public testing::TestWithParam<ConvertCase> {};
+
+TEST_P(ConvertInput, ReadsCoordinatesAndPromotion) {
+  const ConvertCase& c = GetParam();
+  const testing_support::setup s = setupFromFen(c.fen);
+  // Exactly 64 squares on the heap: a read off the board is caught by the
+  // address sanitizer.
+  const auto board = std::make_unique<char[]>(64);
+  std::memcpy(board.get(), s.board, 64);
+  move candidate{};
+  EXPECT_EQ(convertInput(c.text, s.lastMove, c.skipWord, board.get(), &candidate), c.onBoard);
+  EXPECT_EQ((std::array<int, 4>{candidate.fromFile, candidate.fromRank, candidate.toFile, candidate.toRank}),
+            c.squares);
+  if (c.onBoard) {
+    EXPECT_EQ(candidate.promotion, c.promotion);
+    EXPECT_EQ(candidate.piece, s.board[c.squares[0] * 8 + c.squares[1]]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConvertInput, testing::ValuesIn(kConvertCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// setboard: every position is checked before anything changes.
+
+// Everything a refused set-up must leave alone.
+struct gameSnapshot {
+  std::string board;
+  move lastMove;
+  char sideToMove;
+  std::vector<move> gameHistory;
+  int base, top;
+  std::vector<std::uint64_t> keys;
+};
+
+gameSnapshot snapshot(const protocolState& s) {
+  gameSnapshot g{std::string(s.board, 64), s.lastMove, s.sideToMove, s.gameHistory, s.positions.base,
+                 s.positions.top,          {}};
+  for (int i = HISTORY_FIRST; i < s.positions.top; ++i) g.keys.push_back(s.positions.key[i]);
+  return g;
+}
+
+bool sameMove(const move& a, const move& b) { return std::memcmp(&a, &b, sizeof(move)) == 0; }
+
+// The position and the game record; the repetition history aside.
+void expectSamePosition(const gameSnapshot& before, const gameSnapshot& after) {
+  EXPECT_EQ(after.board, before.board);
+  EXPECT_TRUE(sameMove(after.lastMove, before.lastMove));
+  EXPECT_EQ(after.sideToMove, before.sideToMove);
+  ASSERT_EQ(after.gameHistory.size(), before.gameHistory.size());
+  for (std::size_t i = 0; i < before.gameHistory.size(); ++i) {
+    EXPECT_TRUE(sameMove(after.gameHistory[i], before.gameHistory[i])) << "record " << i;
+  }
+}
+
+void expectSameGame(const gameSnapshot& before, const gameSnapshot& after) {
+  expectSamePosition(before, after);
+  EXPECT_EQ(after.base, before.base);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_EQ(after.keys, before.keys);
+}
+
+// A game under way: 1. e4 e5 2. Nf3, Black to move, the engine on Black.
+std::unique_ptr<protocolState> gameUnderWay() {
+  auto s = freshState();
+  sendAll(s.get(), {"new", "force", "e2e4", "e7e5", "g1f3"});
+  s->forceMode = 0;
+  return s;
+}
+
+struct RejectCase {
+  const char* name;
+  const char* fen;
+};
+
+void PrintTo(const RejectCase& c, std::ostream* os) { *os << c.name; }
+
+const RejectCase kRejectCases[] = {
+    {"SevenRows", "rnbqkbnr/pppppppp/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+    {"NineRows", "rnbqkbnr/pppppppp/8/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+    {"NineSquaresInARow", "rnbqkbnr/pppppppp/8/8/4P4/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1"},
+    {"NinePiecesInARow", "rnbqkbnr/ppppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+    {"SevenSquaresInARow", "rnbqkbnr/pppppppp/8/8/7/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+    {"EmptyRow", "rnbqkbnr/pppppppp//8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+    {"DigitNine", "rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+    {"DigitZero", "rnbqkbnr/pppppppp/08/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+    {"LetterX", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNX w KQkq - 0 1"},
+    {"SideX", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1"},
+    {"SideUpperCase", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR W KQkq - 0 1"},
+    {"NoSide", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR"},
+    {"NothingAtAll", ""},
+    {"TwoWhiteKings", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBKKBNR w - - 0 1"},
+    {"NoBlackKing", "rnbq1bnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQ - 0 1"},
+    {"NoKings", "8/8/8/8/8/8/8/8 w - - 0 1"},
+    {"WhitePawnOnLastRank", "P3k3/8/8/8/8/8/8/4K3 w - - 0 1"},
+    {"WhitePawnOnFirstRank", "4k3/8/8/8/8/8/8/P3K3 w - - 0 1"},
+    {"BlackPawnOnFirstRank", "4k3/8/8/8/8/8/8/p3K3 b - - 0 1"},
+    {"BlackPawnOnLastRank", "p3k3/8/8/8/8/8/8/4K3 b - - 0 1"},
+    {"BlackInCheckWhiteToMove", "4k3/8/8/8/8/8/8/4RK2 w - - 0 1"},
+    {"WhiteInCheckBlackToMove", "4k3/8/8/8/8/8/8/3rK3 b - - 0 1"},
+    {"EnPassantOnRankFour", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e4 0 1"},
+    {"EnPassantOffTheBoard", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq j3 0 1"},
+};
+
+class SetboardRejects : public ProtocolTest, public testing::WithParamInterface<RejectCase> {};
+
+TEST_P(SetboardRejects, ChangesNothing) {
+  auto s = gameUnderWay();
+  s->gameInProgress = 1;
+  const gameSnapshot before = snapshot(*s);
+  EXPECT_EQ(send(s.get(), std::string("setboard ") + GetParam().fen), "tellusererror Illegal position\n");
+  expectSameGame(before, snapshot(*s));
+  EXPECT_EQ(s->gameInProgress, 0) << "the engine must not play on in a position the interface did not get";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SetboardRejects, testing::ValuesIn(kRejectCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct AcceptCase {
+  const char* name;
+  const char* fen;
+  char side;
+  const char* squares;   // "a1=R e4=-": squares and what must stand there
+  const char* castle;    // rights of the a1, h1, a8 and h8 rooks, "1" held
+  const char* lastMove;  // "e2e4 P-": its squares, then piece and captured
+  int fiftyMoveCount;
+};
+
+void PrintTo(const AcceptCase& c, std::ostream* os) { *os << c.name; }
+
+// Without an en passant square the last move is a standing piece of the side
+// that moved: the first met, files a to h, ranks 1 to 8, from and to its square.
+// clang-format off
+const AcceptCase kAcceptCases[] = {
+    {"Start", kStartFen, 'W', "a1=R e1=K d1=Q e2=P e4=- e7=p e8=k h8=r", "1111", "a7a7 pp", 0},
+    {"AfterE4", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", 'B', "e2=- e3=- e4=P", "1111",
+     "e2e4 P-", 0},
+    {"AfterD5", "rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3", 'W', "d5=p e5=P d7=-", "1111",
+     "d7d5 p-", 0},
+    {"EnPassantSquareWithoutPawn", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq d3 0 1", 'B',
+     "d2=P d4=-", "1111", "a1a1 RR", 0},
+    {"EnPassantSquareWithPawnBehind", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPPPPPP/RNBQKBNR b KQkq e3 0 1", 'B',
+     "e2=P e4=P", "1111", "a1a1 RR", 0},
+    {"EnPassantSquareOfTheSideToMove", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e3 0 1", 'W',
+     "e4=P", "1111", "a7a7 pp", 0},
+    {"CastlingKingAway", "r3k2r/8/8/8/8/8/8/R4K1R w KQkq - 0 1", 'W', "f1=K", "0011", "a8a8 rr", 0},
+    {"CastlingRooksAway", "1r2k2r/8/8/8/8/8/8/R3K1R1 w KQkq - 0 1", 'W', "g1=R b8=r", "1001", "b8b8 rr", 0},
+    {"CastlingOtherLettersSkipped", "r3k2r/8/8/8/8/8/8/R3K2R b KxQ - 0 1", 'B', "a1=R", "1100", "a1a1 RR", 0},
+    {"CastlingNone", "r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1", 'W', "a8=r", "0000", "a8a8 rr", 0},
+    {"SideToMoveInCheck", "k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", 'B', "a8=k b7=Q b6=K", "0000", "b6b6 KK", 0},
+    {"HalfMoveClock", "4k3/8/8/8/8/8/8/RQ2K3 w - - 37 80", 'W', "a1=R b1=Q", "0000", "e8e8 kk", 37},
+    {"HalfMoveClockSaturates", "4k3/8/8/8/8/8/8/RQ2K3 w - - 99999999999 80", 'W', "e8=k", "0000", "e8e8 kk",
+     INT_MAX},
+};
+// clang-format on
+
+class SetboardAccepts : public ProtocolTest, public testing::WithParamInterface<AcceptCase> {};
+
+TEST_P(SetboardAccepts, SetsUpTheGame) {
+  const AcceptCase& c = GetParam();
+  auto s = gameUnderWay();
+  // Leftovers that a record built from scratch must not keep.
+  s->lastMove.castleLost[0] = s->lastMove.castleLost[3] = 1;
+  s->lastMove.enPassant = 1;
+  s->lastMove.promotion = 'n';
+  s->lastMove.spare = 'z';
+  s->gameInProgress = 0;
+
+  EXPECT_EQ(send(s.get(), std::string("setboard ") + c.fen), "");
+  EXPECT_EQ(s->sideToMove, c.side);
+  std::istringstream squares(c.squares);
+  for (std::string item; squares >> item;) {
+    EXPECT_EQ(s->board[(item[0] - 'a') * 8 + (item[1] - '1')], item[3]) << item;
+  }
+  const move& m = s->lastMove;
+  char rights[5], record[8];
+  std::snprintf(rights, sizeof rights, "%d%d%d%d", m.castle[0], m.castle[1], m.castle[2], m.castle[3]);
+  std::snprintf(record, sizeof record, "%c%c%c%c %c%c", 'a' + m.fromFile, '1' + m.fromRank, 'a' + m.toFile,
+                '1' + m.toRank, m.piece, m.captured);
+  EXPECT_STREQ(rights, c.castle);
+  EXPECT_STREQ(record, c.lastMove);
+  EXPECT_EQ(m.fiftyMoveCount, c.fiftyMoveCount);
+  EXPECT_EQ((std::array<int, 4>{m.castleLost[0], m.castleLost[1], m.castleLost[2], m.castleLost[3]}),
+            (std::array<int, 4>{0, 0, 0, 0}));
+  EXPECT_EQ(m.enPassant, 0);
+  EXPECT_EQ(m.promotion, 'X');
+
+  EXPECT_EQ(s->gameInProgress, 1);
+  ASSERT_EQ(historyCount(*s), 1);
+  EXPECT_TRUE(sameMove(s->gameHistory[0], m));
+  EXPECT_EQ(s->positions.base, HISTORY_FIRST);
+  EXPECT_EQ(s->positions.top, HISTORY_FIRST);
+  EXPECT_EQ(s->engineSide, 'B') << "the sides stay as they were";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SetboardAccepts, testing::ValuesIn(kAcceptCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProtocolTest, SetboardForgetsThePreviousDoubleStep) {
+  // 1. e4 a6 2. e5 d5 allows e5xd6; the same position set up without an
+  // en passant square does not.
+  auto s = freshState();
+  sendAll(s.get(), {"new", "force", "e2e4", "a7a6", "e4e5", "d7d5"});
+  send(s.get(), "setboard rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq - 0 3");
+  EXPECT_EQ(send(s.get(), "e5d6"), "Illegal move: e5d6\n");
+  // With the square given it is allowed.
+  send(s.get(), "setboard rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3");
+  EXPECT_EQ(send(s.get(), "e5d6"), "");
+  EXPECT_EQ(s->board[3 * 8 + 4], '-') << "the pawn taken en passant leaves d5";
+}
+
+// ---------------------------------------------------------------------------
+// The game record: moves, take-backs, and a game longer than 500 records.
+
+TEST_F(ProtocolTest, OpponentMoveOffTheBoardChangesNothing) {
+  auto s = freshState();
+  sendAll(s.get(), {"protover 2", "new", "force"});
+  const gameSnapshot before = snapshot(*s);
+  EXPECT_EQ(send(s.get(), "usermove i1i2"),
+            "Illegal move: Error: cannot print invalid moveError: cannot print invalid move 1 2\n");
+  EXPECT_EQ(send(s.get(), "usermove e2e5"), "Illegal move: e2e5\n");
+  expectSameGame(before, snapshot(*s));
+}
+
+TEST_F(ProtocolTest, NothingToTakeBackIsIgnored) {
+  auto s = freshState();
+  sendAll(s.get(), {"new", "force"});
+  const gameSnapshot atStart = snapshot(*s);
+  EXPECT_EQ(send(s.get(), "undo"), "");
+  EXPECT_EQ(send(s.get(), "remove"), "");
+  expectSameGame(atStart, snapshot(*s));
+
+  send(s.get(), "e2e4");
+  const gameSnapshot afterOne = snapshot(*s);
+  EXPECT_EQ(send(s.get(), "remove"), "");
+  expectSameGame(afterOne, snapshot(*s));
+}
+
+TEST_F(ProtocolTest, TakeBacksRestoreThePosition) {
+  auto s = freshState();
+  sendAll(s.get(), {"new", "force", "e2e4"});
+  const gameSnapshot afterE4 = snapshot(*s);
+  sendAll(s.get(), {"e7e5", "undo"});
+  expectSamePosition(afterE4, snapshot(*s));
+  EXPECT_EQ(s->sideToMove, 'B');
+
+  const gameSnapshot beforeTwo = snapshot(*s);
+  sendAll(s.get(), {"d7d5", "e4d5", "remove"});
+  expectSamePosition(beforeTwo, snapshot(*s));
+  EXPECT_EQ(s->sideToMove, 'B') << "remove keeps the side to move";
+}
+
+TEST_F(ProtocolTest, RecordGrowsPastFiveHundredAndTakesBackToTheStart) {
+  // Knights out and back: 600 half-moves, far past 500 records.
+  auto s = freshState();
+  const gameSnapshot atStart = snapshot(*s);
+  const char* const shuffle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+  captureOutput([&] {
+    handleLine(s.get(), "new");
+    handleLine(s.get(), "force");
+    for (int i = 0; i < 600; ++i) handleLine(s.get(), shuffle[i % 4]);
+  });
+  ASSERT_EQ(historyCount(*s), 601);
+  EXPECT_EQ(std::string(s->board, 64), atStart.board);
+
+  captureOutput([&] {
+    for (int i = 0; i < 300; ++i) handleLine(s.get(), "remove");
+  });
+  EXPECT_EQ(historyCount(*s), 1);
+  EXPECT_EQ(s->sideToMove, 'W');
+  EXPECT_EQ(std::string(s->board, 64), atStart.board);
+  EXPECT_TRUE(sameMove(s->lastMove, atStart.lastMove));
+  EXPECT_EQ(send(s.get(), "e2e4"), "") << "the game goes on from the start";
+}
+
+TEST_F(ProtocolTest, AnalysisTakesMovesOfEitherSide) {
+  auto s = freshState();
+  sendAll(s.get(), {"protover 2", "new"});
+  s->analyzeMode = 1;
+  EXPECT_EQ(send(s.get(), "usermove e2e4"), "");
+  EXPECT_EQ(send(s.get(), "usermove e7e5"), "") << "Black is the engine's side";
+  EXPECT_EQ(s->board[4 * 8 + 4], 'p');
+  EXPECT_EQ(s->sideToMove, 'W');
+}
+
+}  // namespace
+
+}  // namespace engine

@@ -1,0 +1,329 @@
+// The transposition table: when a slot answers a probe, the mate-class
+// rules, the bound direction shared by searches for either colour, and
+// what a store may and may not overwrite. The table is global and never
+// cleared, so every case uses keys of its own.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "hash/transposition.h"
+
+namespace engine {
+namespace {
+
+constexpr int NOT_WRITTEN = -7;  // left in an output cell the probe must not touch
+
+// g1-f3 and e2-e4 as compact moves: from file << 24 | from rank << 16 | to file << 8 | to rank.
+constexpr int G1F3 = (6 << 24) | (0 << 16) | (5 << 8) | 2;
+constexpr int E2E4 = (4 << 24) | (1 << 16) | (4 << 8) | 3;
+constexpr int D7D5 = (3 << 24) | (6 << 16) | (3 << 8) | 4;
+
+move moveRecord(int fromFile, int fromRank, int toFile, int toRank) {
+  move m{};
+  m.fromFile = fromFile;
+  m.fromRank = fromRank;
+  m.toFile = toFile;
+  m.toRank = toRank;
+  m.piece = 'N';
+  m.captured = '-';
+  m.promotion = 'X';
+  return m;
+}
+
+const move kG1F3 = moveRecord(6, 0, 5, 2);
+const move kE2E4 = moveRecord(4, 1, 4, 3);
+const move kD7D5 = moveRecord(3, 6, 3, 4);
+
+const hashEntry& slotOf(unsigned keyLow) { return transposition[keyLow & (TABLE_SLOTS - 1)]; }
+
+// ---------------------------------------------------------------------------
+// One store, then one probe.
+
+struct Store {
+  char engineSide;
+  int depth, bound, value, singleReply;
+};
+
+struct Probe {
+  char engineSide;
+  int depth, alpha, beta;
+};
+
+struct ProbeCase {
+  const char* name;
+  unsigned keyLow, keyHigh;
+  Store store;
+  Probe probe;
+  int expected;          // the answer, or NOVAL
+  int expectSingleReply;  // when NOVAL: whether the single-reply cell becomes 1
+};
+
+void PrintTo(const ProbeCase& c, std::ostream* os) { *os << c.name; }
+
+const ProbeCase kProbeCases[] = {
+    // Ordinary bounds, White's search on both sides.
+    {"LowerBoundAboveBetaAnswers", 0x9e3779b9u, 0x7f4a7c15u, {'W', 3, 2, 200, 0}, {'W', 3, -1000, 199}, 200, 0},
+    {"LowerBoundAtBetaGivesTheMove", 0x85ebca6bu, 0xc2b2ae35u, {'W', 3, 2, 200, 0}, {'W', 3, -1000, 200}, NOVAL,
+     0},
+    {"LowerBoundTooShallowGivesTheMove", 0x27d4eb2fu, 0x165667b1u, {'W', 3, 2, 200, 0}, {'W', 4, -1000, 199},
+     NOVAL, 0},
+    {"ExactAnswersInsideTheWindow", 0xd3a2646cu, 0xfd7046c5u, {'W', 3, 0, 200, 0}, {'W', 3, -50, 500}, 200, 0},
+    {"ExactFromADeeperSearchAnswers", 0xb55a4f09u, 0x4b3a1c2du, {'W', 5, 0, 200, 0}, {'W', 2, -50, 500}, 200, 0},
+    {"ExactTooShallowGivesTheMove", 0x1b873593u, 0xcc9e2d51u, {'W', 2, 0, 200, 0}, {'W', 3, -50, 500}, NOVAL, 0},
+    {"UpperBoundBelowAlphaAnswers", 0xe6546b64u, 0x6a09e667u, {'W', 2, 1, -300, 0}, {'W', 2, -299, 1000}, -300, 0},
+    {"UpperBoundAtAlphaGivesTheMove", 0xbb67ae85u, 0x3c6ef372u, {'W', 2, 1, -300, 0}, {'W', 2, -300, 1000}, NOVAL,
+     0},
+    {"UpperBoundSaysNothingAboveBeta", 0xa54ff53au, 0x510e527fu, {'W', 2, 1, -300, 0}, {'W', 2, -1000, -400},
+     NOVAL, 0},
+    {"SingleReplyFlagComesWithTheMove", 0x9b05688cu, 0x1f83d9abu, {'W', 3, 0, 100, 1}, {'W', 5, -50, 500}, NOVAL,
+     1},
+    {"SingleReplyFlagNotWrittenOnAnAnswer", 0x5be0cd19u, 0x428a2f98u, {'W', 3, 0, 100, 1}, {'W', 3, -50, 500}, 100,
+     0},
+    // Values are kept from White's point of view.
+    {"BlackStoreReadByBlack", 0x71374491u, 0xb5c0fbcfu, {'B', 3, 0, 300, 0}, {'B', 3, -1000, 1000}, 300, 0},
+    {"BlackStoreReadByWhite", 0xe9b5dba5u, 0x3956c25bu, {'B', 3, 0, 300, 0}, {'W', 3, -1000, 1000}, -300, 0},
+    // A lower bound for Black is an upper bound for White at the negated value.
+    {"BlackLowerBoundReadByBlack", 0x59f111f1u, 0x923f82a4u, {'B', 3, 2, 400, 0}, {'B', 3, -1000, 399}, 400, 0},
+    {"BlackLowerBoundIsWhiteUpperBound", 0xab1c5ed5u, 0xd807aa98u, {'B', 3, 2, 400, 0}, {'W', 3, -399, 1000}, -400,
+     0},
+    {"BlackLowerBoundIsWhiteUpperBoundStrictly", 0x12835b01u, 0x243185beu, {'B', 3, 2, 400, 0},
+     {'W', 3, -400, 1000}, NOVAL, 0},
+    {"BlackLowerBoundIsNoWhiteLowerBound", 0x550c7dc3u, 0x72be5d74u, {'B', 3, 2, 400, 0}, {'W', 3, -1000, -401},
+     NOVAL, 0},
+    {"WhiteUpperBoundIsBlackLowerBound", 0x80deb1feu, 0x9bdc06a7u, {'W', 4, 1, -250, 0}, {'B', 4, -1000, 249}, 250,
+     0},
+    {"WhiteUpperBoundIsNoBlackUpperBound", 0xc19bf174u, 0xe49b69c1u, {'W', 4, 1, -250, 0}, {'B', 4, 251, 1000},
+     NOVAL, 0},
+    {"WhiteLowerBoundIsBlackUpperBound", 0xefbe4786u, 0x0fc19dc6u, {'W', 4, 2, 250, 0}, {'B', 4, -249, 1000},
+     -250, 0},
+    // Mate-class values answer whatever the depth asked for.
+    {"MateAnswersAnyDepth", 0x240ca1ccu, 0x2de92c6fu, {'W', 1, 0, 999000, 0}, {'W', 50, -1000, 0}, 900000, 0},
+    {"MateNotAboveBetaGivesTheMove", 0x4a7484aau, 0x5cb0a9dcu, {'W', 1, 0, 999000, 0}, {'W', 1, -1000, 900000},
+     NOVAL, 0},
+    {"MateAsUpperBoundGivesTheMove", 0x76f988dau, 0x983e5152u, {'W', 1, 1, 950000, 0}, {'W', 1, -1000, 0}, NOVAL,
+     0},
+    {"MatedAnswersBelowAlpha", 0xa831c66du, 0xb00327c8u, {'W', 1, 0, -990000, 0}, {'W', 99, 0, 1000}, -900000, 0},
+    {"MatedNotBelowAlphaGivesTheMove", 0xbf597fc7u, 0xc6e00bf3u, {'W', 1, 0, -990000, 0}, {'W', 1, -900000, 1000},
+     NOVAL, 0},
+    {"MatedAsLowerBoundGivesTheMove", 0xd5a79147u, 0x06ca6351u, {'W', 1, 2, -990000, 0}, {'W', 1, 0, 1000}, NOVAL,
+     0},
+    {"BlackMateReadByBlack", 0x14292967u, 0x27b70a85u, {'B', 1, 0, 999000, 0}, {'B', 40, -1000, 0}, 900000, 0},
+    {"BlackMateReadByWhite", 0x2e1b2138u, 0x4d2c6dfcu, {'B', 1, 0, 999000, 0}, {'W', 40, 0, 1000}, -900000, 0},
+    // Black's "at least a mate" is White's "at most mated".
+    {"BlackMateLowerBoundReadByWhite", 0x53380d13u, 0x650a7354u, {'B', 1, 2, 999000, 0}, {'W', 40, 0, 1000},
+     -900000, 0},
+    // An illegal position answers every probe.
+    {"IllegalAnswersAnyProbe", 0x766a0abbu, 0x81c2c92eu, {'W', 1, 1, ILLEGALVAL, 0}, {'B', 60, -5, 5}, ILLEGALVAL,
+     0},
+};
+
+class ProbeHash : public testing::TestWithParam<ProbeCase> {};
+
+TEST_P(ProbeHash, AnswersOrHandsOutTheMove) {
+  const ProbeCase& c = GetParam();
+  recordHash(7, c.keyLow, c.keyHigh, c.store.depth, c.store.bound, c.store.engineSide, c.store.value,
+             c.store.singleReply, &kG1F3);
+  int singleReply = NOT_WRITTEN;
+  int hashMove = NOT_WRITTEN;
+  const int answer = probeHash(c.probe.depth, c.probe.alpha, c.probe.beta, c.keyLow, c.keyHigh, c.probe.engineSide,
+                               &singleReply, &hashMove);
+  EXPECT_EQ(answer, c.expected);
+  if (c.expected == NOVAL) {
+    EXPECT_EQ(hashMove, G1F3);
+    EXPECT_EQ(singleReply, c.expectSingleReply ? 1 : NOT_WRITTEN);
+  } else {
+    EXPECT_EQ(hashMove, NOT_WRITTEN);
+    EXPECT_EQ(singleReply, NOT_WRITTEN);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProbeHash, testing::ValuesIn(kProbeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Probes that find another position.
+
+TEST(ProbeHash, OtherPositionGivesNothing) {
+  const unsigned keyLow = 0x92722c85u, keyHigh = 0xa2bfe8a1u;
+  recordHash(7, keyLow, keyHigh, 3, 0, 'W', 100, 1, &kG1F3);
+  int singleReply = NOT_WRITTEN, hashMove = NOT_WRITTEN;
+  EXPECT_EQ(probeHash(0, -1000, 1000, keyLow, keyHigh ^ 1u, 'W', &singleReply, &hashMove), NOVAL);
+  EXPECT_EQ(hashMove, NOT_WRITTEN);
+  EXPECT_EQ(singleReply, NOT_WRITTEN);
+}
+
+TEST(ProbeHash, SingleReplyNeedsTheMoveCell) {
+  const unsigned keyLow = 0xa81a664bu, keyHigh = 0xc24b8b70u;
+  recordHash(7, keyLow, keyHigh, 3, 0, 'W', 100, 1, &kG1F3);
+  int singleReply = NOT_WRITTEN;
+  EXPECT_EQ(probeHash(9, -1000, 1000, keyLow, keyHigh, 'W', &singleReply, nullptr), NOVAL);
+  EXPECT_EQ(singleReply, NOT_WRITTEN);
+  EXPECT_EQ(probeHash(9, -1000, 1000, keyLow, keyHigh, 'W', nullptr, nullptr), NOVAL);
+}
+
+// ---------------------------------------------------------------------------
+// What a store writes.
+
+TEST(RecordHash, WritesTheSlotFields) {
+  const unsigned keyLow = 0xc76c51a3u, keyHigh = 0xd192e819u;
+  recordHash(5, keyLow, keyHigh, 6, 0, 'W', -1234, 1, &kE2E4);
+  const hashEntry& slot = slotOf(keyLow);
+  EXPECT_EQ(slot.keyLow, keyLow);
+  EXPECT_EQ(slot.keyHigh, keyHigh);
+  EXPECT_EQ(slot.depth, 6);
+  EXPECT_EQ(slot.singleReply, 1);
+  EXPECT_EQ(slot.value, -1234);
+  EXPECT_EQ(slot.origin, 5);
+  EXPECT_EQ(slot.bestMove, E2E4);
+}
+
+TEST(RecordHash, BlackValueIsKeptFromWhitesSide) {
+  const unsigned keyLow = 0xd6990624u, keyHigh = 0xf40e3585u;
+  recordHash(7, keyLow, keyHigh, 2, 0, 'B', 640, 0, nullptr);
+  EXPECT_EQ(slotOf(keyLow).value, -640);
+  EXPECT_EQ(slotOf(keyLow).bestMove, NOVAL);
+}
+
+struct MateStoreCase {
+  const char* name;
+  unsigned keyLow, keyHigh;
+  char engineSide;
+  int value;
+  int storedValue;
+};
+
+void PrintTo(const MateStoreCase& c, std::ostream* os) { *os << c.name; }
+
+const MateStoreCase kMateStores[] = {
+    {"WhiteMates", 0x106aa070u, 0x19a4c116u, 'W', 999000, 900000},
+    {"BlackMates", 0x1e376c08u, 0x2748774cu, 'B', 999000, -900000},
+    {"WhiteIsMated", 0x34b0bcb5u, 0x391c0cb3u, 'W', -997000, -900000},
+    {"BlackIsMated", 0x4ed8aa4au, 0x5b9cca4fu, 'B', -997000, 900000},
+    {"ExactlyTheClamp", 0x682e6ff3u, 0x748f82eeu, 'W', 900000, 900000},
+};
+
+class RecordHashMate : public testing::TestWithParam<MateStoreCase> {};
+
+TEST_P(RecordHashMate, ClampsAndIgnoresDepth) {
+  const MateStoreCase& c = GetParam();
+  recordHash(7, c.keyLow, c.keyHigh, 3, 0, c.engineSide, c.value, 0, &kG1F3);
+  EXPECT_EQ(slotOf(c.keyLow).value, c.storedValue);
+  EXPECT_EQ(slotOf(c.keyLow).depth, INT_MAX);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordHashMate, testing::ValuesIn(kMateStores),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RecordHash, IllegalPositionKeepsNoMove) {
+  const unsigned keyLow = 0x78a5636fu, keyHigh = 0x84c87814u;
+  recordHash(4, keyLow, keyHigh, 5, 2, 'B', ILLEGALVAL, 0, &kG1F3);
+  const hashEntry& slot = slotOf(keyLow);
+  EXPECT_EQ(slot.value, ILLEGALVAL);
+  EXPECT_EQ(slot.depth, 5);
+  EXPECT_EQ(slot.bestMove, NOVAL);
+}
+
+TEST(RecordHash, MateClassSlotOfTheSamePositionStays) {
+  const unsigned keyLow = 0x8cc70208u, keyHigh = 0x90befffau;
+  recordHash(7, keyLow, keyHigh, 2, 0, 'W', 999000, 0, &kG1F3);
+  // A later, deeper, ordinary result does not replace it.
+  recordHash(7, keyLow, keyHigh, 9, 0, 'W', 500, 1, &kE2E4);
+  EXPECT_EQ(probeHash(1, -1000, 0, keyLow, keyHigh, 'W', nullptr, nullptr), 900000);
+  EXPECT_EQ(slotOf(keyLow).bestMove, G1F3);
+  EXPECT_EQ(slotOf(keyLow).singleReply, 0);
+  // Another mate score as passed (not clamped) changes nothing either.
+  recordHash(7, keyLow, keyHigh, 9, 0, 'W', 997000, 0, &kE2E4);
+  EXPECT_EQ(slotOf(keyLow).bestMove, G1F3);
+  // No move given: nothing changes.
+  recordHash(7, keyLow, keyHigh, 9, 0, 'W', 900000, 0, nullptr);
+  EXPECT_EQ(slotOf(keyLow).bestMove, G1F3);
+  // The stored value itself, with a move: only the move is replaced.
+  recordHash(7, keyLow, keyHigh, 9, 1, 'W', 900000, 1, &kD7D5);
+  const hashEntry& slot = slotOf(keyLow);
+  EXPECT_EQ(slot.bestMove, D7D5);
+  EXPECT_EQ(slot.value, 900000);
+  EXPECT_EQ(slot.depth, INT_MAX);
+  EXPECT_EQ(slot.bound, 0);
+  EXPECT_EQ(slot.singleReply, 0);
+}
+
+TEST(RecordHash, EnPassantBestMoveIsNeverStored) {
+  const unsigned keyLow = 0xa4506cebu, keyHigh = 0xbef9a3f7u;
+  move enPassant = moveRecord(4, 4, 3, 5);
+  enPassant.piece = 'P';
+  enPassant.enPassant = 1;
+  // Into a slot never written: it stays empty.
+  recordHash(7, keyLow, keyHigh, 3, 0, 'W', 100, 0, &enPassant);
+  EXPECT_EQ(slotOf(keyLow).keyLow, 0u);
+  EXPECT_EQ(probeHash(0, -1000, 1000, keyLow, keyHigh, 'W', nullptr, nullptr), NOVAL);
+  // Over a result of the same position: the old result stays.
+  recordHash(7, keyLow, keyHigh, 3, 0, 'W', 100, 0, &kE2E4);
+  recordHash(7, keyLow, keyHigh, 8, 0, 'W', -700, 0, &enPassant);
+  EXPECT_EQ(probeHash(3, -1000, 1000, keyLow, keyHigh, 'W', nullptr, nullptr), 100);
+  EXPECT_EQ(slotOf(keyLow).bestMove, E2E4);
+}
+
+TEST(RecordHash, NoValueIsNeverStored) {
+  const unsigned keyLow = 0xc67178f2u, keyHigh = 0xca273eceu;
+  recordHash(7, keyLow, keyHigh, 3, 0, 'W', NOVAL, 0, &kG1F3);
+  EXPECT_EQ(slotOf(keyLow).keyLow, 0u);
+  recordHash(7, keyLow, keyHigh, 3, 0, 'W', 100, 0, &kE2E4);
+  recordHash(6, keyLow, keyHigh, 5, 0, 'B', NOVAL, 0, nullptr);
+  EXPECT_EQ(slotOf(keyLow).value, 100);
+  EXPECT_EQ(slotOf(keyLow).bestMove, E2E4);
+  EXPECT_EQ(probeHash(3, -1000, 1000, keyLow, keyHigh, 'W', nullptr, nullptr), 100);
+}
+
+// Keys that share their low 20 bits share a slot; the newest store wins,
+// also over a deeper result and over a mate-class slot of the other position.
+struct EvictionCase {
+  const char* name;
+  int firstDepth, firstValue;
+};
+
+void PrintTo(const EvictionCase& c, std::ostream* os) { *os << c.name; }
+
+const EvictionCase kEvictions[] = {
+    {"OverAShallowerResult", 1, 150},
+    {"OverADeeperResult", 12, 150},
+    {"OverAMateOfAnotherPosition", 1, 999000},
+};
+
+class RecordHashEviction : public testing::TestWithParam<EvictionCase> {};
+
+TEST_P(RecordHashEviction, LaterKeyWithTheSameLowBitsTakesTheSlot) {
+  const EvictionCase& c = GetParam();
+  // Each row uses its own slot.
+  const unsigned slotBits = 0x3a5c7u + static_cast<unsigned>(c.firstDepth * 16 + (c.firstValue > 1000));
+  const unsigned firstLow = 0xd1800000u | slotBits, firstHigh = 0xeada7dd6u;
+  const unsigned secondLow = 0x5fb00000u | slotBits, secondHigh = 0x113f9804u;
+  recordHash(7, firstLow, firstHigh, c.firstDepth, 0, 'W', c.firstValue, 0, &kG1F3);
+  recordHash(7, secondLow, secondHigh, 2, 0, 'W', -80, 0, &kE2E4);
+
+  int singleReply = NOT_WRITTEN, hashMove = NOT_WRITTEN;
+  EXPECT_EQ(probeHash(0, -1000, 1000, firstLow, firstHigh, 'W', &singleReply, &hashMove), NOVAL);
+  EXPECT_EQ(hashMove, NOT_WRITTEN);
+  EXPECT_EQ(singleReply, NOT_WRITTEN);
+  EXPECT_EQ(probeHash(2, -1000, 1000, secondLow, secondHigh, 'W', nullptr, nullptr), -80);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordHashEviction, testing::ValuesIn(kEvictions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A slot is overwritten by a newer result of the same position, deeper or not.
+TEST(RecordHash, NewestResultOfTheSamePositionWins) {
+  const unsigned keyLow = 0x06f067aau, keyHigh = 0x0a637dc5u;
+  recordHash(7, keyLow, keyHigh, 9, 0, 'W', 420, 0, &kG1F3);
+  recordHash(5, keyLow, keyHigh, 1, 2, 'W', 35, 0, &kE2E4);
+  EXPECT_EQ(slotOf(keyLow).depth, 1);
+  EXPECT_EQ(slotOf(keyLow).bestMove, E2E4);
+  int hashMove = NOT_WRITTEN;
+  EXPECT_EQ(probeHash(9, -1000, 1000, keyLow, keyHigh, 'W', nullptr, &hashMove), NOVAL);
+  EXPECT_EQ(hashMove, E2E4);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,226 @@
+// Invariants checked at every node of the perft trees of the positions in
+// tests/perft/positions.tsv: keys carried move by move, make and unmake,
+// check evasions against the king-safe moves, and the legality test of a
+// given move against the generator on every pair of squares.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "hash/zobrist.h"
+#include "movegen/generate.h"
+#include "perft/perft_positions.h"
+#include "rules/check.h"
+#include "rules/legality.h"
+#include "state/make_move.h"
+#include "support/setup.h"
+
+namespace engine {
+namespace {
+
+using testing_support::boardText;
+using testing_support::evalText;
+using testing_support::fullEvalData;
+using testing_support::perftRow;
+using testing_support::readPerftFile;
+using testing_support::setup;
+using testing_support::setupFromFen;
+
+constexpr int TREE_DEPTH = 3;
+constexpr std::size_t FINDINGS_SHOWN = 20;
+
+std::string squareName(int file, int rank) {
+  return {static_cast<char>('a' + file), static_cast<char>('1' + rank)};
+}
+
+std::string moveText(const move& m) { return squareName(m.fromFile, m.fromRank) + squareName(m.toFile, m.toRank); }
+
+int sameMove(const move& a, const move& b) {
+  return a.fromFile == b.fromFile && a.fromRank == b.fromRank && a.toFile == b.toFile && a.toRank == b.toRank &&
+         a.fiftyMoveCount == b.fiftyMoveCount && a.enPassant == b.enPassant && a.piece == b.piece &&
+         a.captured == b.captured && a.promotion == b.promotion &&
+         std::memcmp(a.castle, b.castle, sizeof a.castle) == 0 &&
+         std::memcmp(a.castleLost, b.castleLost, sizeof a.castleLost) == 0;
+}
+
+// Walks the legal-move tree to a fixed depth. Moves come from generate and
+// are kept when the mover's king is not attacked afterwards, found by a scan
+// of the board; everything that disagrees is written down with its path.
+class TreeCheck {
+ public:
+  explicit TreeCheck(const setup& s) : lastMove_(s.lastMove), side_(s.side) {
+    std::memcpy(board_, s.board, sizeof board_);
+    data_ = fullEvalData(board_);
+  }
+
+  std::uint64_t walk(int depth) {
+    std::uint64_t leaves = 0;
+    node(lastMove_, side_, generateHashKey(board_, lastMove_, side_), depth, leaves);
+    return leaves;
+  }
+
+  std::vector<std::string> findings;
+  std::uint64_t findingCount = 0;
+  std::uint64_t nodesInCheck = 0;
+
+ private:
+  void note(const std::string& what) {
+    ++findingCount;
+    if (findings.size() >= FINDINGS_SHOWN) return;
+    std::string where;
+    for (const std::string& m : path_) where += m + " ";
+    findings.push_back("after [" + where + "] " + what);
+  }
+
+  void node(move lastMove, char side, std::uint64_t key, int depth, std::uint64_t& leaves) {
+    const char other = side == 'W' ? 'B' : 'W';
+    const int recapture = makeCompactMoveTarget(lastMove.fromFile, lastMove.fromRank, lastMove.toFile,
+                                                lastMove.toRank);
+    const std::string boardAtEntry = boardText(board_);
+    const std::string dataAtEntry = evalText(data_);
+
+    move moves[256];
+    int values[256];
+    int status = -1;
+    const int n = generate(lastMove, moves, values, board_, side, &status, NOVAL, recapture, 1);
+    if (status != GEN_OK) note("generate status " + std::to_string(status));
+
+    std::array<std::array<char, 64>, 64> safeListed{};
+    for (int i = 0; i < n; ++i) {
+      const move m = moves[i];
+      executeMove(board_, m, &data_);
+      path_.push_back(moveText(m));
+
+      // Keys: the parent's key carried over the move equals the child's from scratch.
+      if (modifyHashKey(key, m) != generateHashKey(board_, m, other)) note("modifyHashKey disagrees");
+      const kingSquares kings = findKings(board_);
+      if (kings.whiteKingFile != data_.whiteKingFile || kings.whiteKingRank != data_.whiteKingRank ||
+          kings.blackKingFile != data_.blackKingFile || kings.blackKingRank != data_.blackKingRank) {
+        note("summary lost a king: " + evalText(data_));
+      }
+
+      if (!inCheckWrapper(side, board_)) {
+        safeListed[m.fromFile * 8 + m.fromRank][m.toFile * 8 + m.toRank] = 1;
+        if (depth == 1) {
+          ++leaves;
+          // Leaves get no children, but a leaf in check still gets its evasions compared.
+          if (inCheckWrapper(other, board_)) compareEvasions(m, other);
+        } else {
+          node(m, other, generateHashKey(board_, m, other), depth - 1, leaves);
+        }
+      }
+
+      path_.pop_back();
+      undoMove(board_, m, &data_);
+      if (boardText(board_) != boardAtEntry) note("undo of " + moveText(m) + " left another board");
+      if (evalText(data_) != dataAtEntry) note("undo of " + moveText(m) + " left " + evalText(data_));
+    }
+
+    compareEvasions(lastMove, side);
+    checkLegality(lastMove, safeListed);
+    if (boardText(board_) != boardAtEntry) note("the checks changed the board");
+  }
+
+  // The evasion generator keeps exactly the king-safe moves of generate, in
+  // the same order and with the same values. It holds at every node, not only
+  // in check.
+  void compareEvasions(move lastMove, char side) {
+    if (inCheckWrapper(side, board_)) ++nodesInCheck;
+    const int recapture = makeCompactMoveTarget(lastMove.fromFile, lastMove.fromRank, lastMove.toFile,
+                                                lastMove.toRank);
+    move moves[256];
+    int values[256];
+    int generated = -1;
+    const int total = generate(lastMove, moves, values, board_, side, &generated, NOVAL, recapture, 1);
+    std::vector<int> safe(total, 0);
+    for (int i = 0; i < total; ++i) {
+      executeMove(board_, moves[i]);
+      safe[i] = !inCheckWrapper(side, board_);
+      undoMove(board_, moves[i]);
+    }
+    move evasions[256];
+    int evasionValues[256];
+    int status = -1;
+    const int n = generateCheckEvasions(lastMove, evasions, evasionValues, board_, side, &status, NOVAL, recapture,
+                                        data_.whiteKingFile, data_.whiteKingRank, data_.blackKingFile,
+                                        data_.blackKingRank, 1);
+    int k = 0;
+    for (std::size_t i = 0; i < safe.size(); ++i) {
+      if (!safe[i]) continue;
+      if (k >= n || !sameMove(moves[i], evasions[k]) || values[i] != evasionValues[k]) {
+        note("evasions differ at " + moveText(moves[i]));
+        return;
+      }
+      ++k;
+    }
+    if (k != n) note("evasions list more moves, first " + moveText(evasions[k]));
+    if (status != (k == 0 ? GEN_NO_MOVE : GEN_OK)) note("evasion status " + std::to_string(status));
+  }
+
+  // isLegal of the record of every pair of squares says 1 exactly for the
+  // moves generate lists that keep the king safe.
+  void checkLegality(move lastMove, const std::array<std::array<char, 64>, 64>& safeListed) {
+    for (int from = 0; from < 64; ++from) {
+      for (int to = 0; to < 64; ++to) {
+        const move m = makeMove(from / 8, from % 8, to / 8, to % 8, lastMove, board_);
+        const int legal = isLegal(m, board_, lastMove);
+        if (legal != safeListed[from][to]) {
+          note("isLegal " + squareName(from / 8, from % 8) + squareName(to / 8, to % 8) + " says " +
+               std::to_string(legal));
+        }
+      }
+    }
+  }
+
+  char board_[64];
+  evalData data_;
+  move lastMove_;
+  char side_;
+  std::vector<std::string> path_;
+};
+
+// One row per position: the depth-3 row when the file has one, otherwise the
+// deepest row below it.
+std::vector<perftRow> treeRows() {
+  std::vector<perftRow> chosen;
+  for (const perftRow& row : readPerftFile(PERFT_POSITIONS).rows) {
+    if (row.depth > TREE_DEPTH) continue;
+    bool replaced = false;
+    for (perftRow& c : chosen) {
+      if (c.position == row.position) {
+        if (row.depth > c.depth) c = row;
+        replaced = true;
+      }
+    }
+    if (!replaced) chosen.push_back(row);
+  }
+  return chosen;
+}
+
+class PerftTree : public testing::TestWithParam<perftRow> {};
+
+TEST_P(PerftTree, EveryNodePassesTheCrossChecks) {
+  const perftRow& row = GetParam();
+  TreeCheck check(setupFromFen(row.fen));
+  EXPECT_EQ(check.walk(row.depth), row.nodes) << row.fen;
+  EXPECT_EQ(check.findingCount, 0u) << testing::PrintToString(check.findings);
+  // The evasion comparison has to have met the side to move in check.
+  EXPECT_GT(check.nodesInCheck, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, PerftTree, testing::ValuesIn(treeRows()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(PerftTreeRows, EveryPositionOfTheFileIsWalked) {
+  const std::vector<perftRow> rows = treeRows();
+  ASSERT_FALSE(rows.empty());
+  for (const perftRow& row : rows) EXPECT_EQ(row.depth, TREE_DEPTH) << row.fen;
+}
+
+}  // namespace
+}  // namespace engine

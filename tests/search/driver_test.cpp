@@ -1,0 +1,409 @@
+// The search driver: forced results, the positions it refuses, the time
+// limit, and the thinking and summary lines it prints.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "movegen/perft.h"
+#include "rules/game_end.h"
+#include "rules/legality.h"
+#include "search/driver.h"
+#include "search/move_stack.h"
+#include "state/make_move.h"
+#include "support/setup.h"
+
+namespace engine {
+namespace {
+
+using testing_support::boardText;
+using testing_support::captureOutput;
+using testing_support::fullEvalData;
+using testing_support::moveFromText;
+using testing_support::setup;
+using testing_support::setupFromFen;
+
+std::string moveText(const move& m) {
+  std::string text;
+  text += static_cast<char>('a' + m.fromFile);
+  text += static_cast<char>('1' + m.fromRank);
+  text += static_cast<char>('a' + m.toFile);
+  text += static_cast<char>('1' + m.toRank);
+  return text;
+}
+
+// Sets MAXTIME for one test and puts the old value back.
+class MaxTimeGuard {
+ public:
+  explicit MaxTimeGuard(int milliseconds) : saved_(MAXTIME) { MAXTIME = milliseconds; }
+  ~MaxTimeGuard() { MAXTIME = saved_; }
+  MaxTimeGuard(const MaxTimeGuard&) = delete;
+  MaxTimeGuard& operator=(const MaxTimeGuard&) = delete;
+
+ private:
+  int saved_;
+};
+
+// ---------------------------------------------------------------------------
+// The printed lines of one search.
+
+struct ThinkingLine {
+  int depth, value, time;
+  long long nodes;
+  int research;  // "(r) " printed
+  std::vector<std::string> moves;
+};
+
+struct SearchOutput {
+  std::vector<ThinkingLine> lines;
+  int summaryDepth = -1;
+  long long summaryNodes = -1;
+};
+
+constexpr const char* kThinkingPattern =
+    "^[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ (- |\\(r\\) )[a-h][1-8][a-h][1-8]( [a-h][1-8][a-h][1-8])*$";
+constexpr const char* kSummaryPattern = "^[0-9]+ [0-9]+ [0-9]+ $";
+
+int matches(const std::string& text, const char* pattern) {
+  return testing::Value(text, testing::MatchesRegex(pattern));
+}
+
+// Every line must be a thinking line, and the last one the summary line.
+SearchOutput parseSearchOutput(const std::string& out) {
+  SearchOutput parsed;
+  std::istringstream stream(out);
+  std::string text;
+  int summaries = 0;
+  while (std::getline(stream, text)) {
+    EXPECT_EQ(summaries, 0) << "a line after the summary: " << text;
+    std::istringstream fields(text);
+    if (matches(text, kThinkingPattern)) {
+      ThinkingLine line{};
+      std::string marker;
+      fields >> line.depth >> line.value >> line.time >> line.nodes >> marker;
+      line.research = marker == "(r)";
+      for (std::string mv; fields >> mv;) line.moves.push_back(mv);
+      parsed.lines.push_back(line);
+    } else if (matches(text, kSummaryPattern)) {
+      int time = 0;
+      fields >> parsed.summaryDepth >> time >> parsed.summaryNodes;
+      ++summaries;
+    } else {
+      ADD_FAILURE() << "unexpected output line: [" << text << "]";
+    }
+  }
+  EXPECT_EQ(summaries, 1) << out;
+  EXPECT_TRUE(out.empty() || out.back() == '\n');
+  // Time and nodes only grow from one line to the next; the summary
+  // repeats the last count.
+  for (std::size_t i = 1; i < parsed.lines.size(); ++i) {
+    EXPECT_GE(parsed.lines[i].time, parsed.lines[i - 1].time);
+    EXPECT_GE(parsed.lines[i].nodes, parsed.lines[i - 1].nodes);
+    EXPECT_GE(parsed.lines[i].depth, parsed.lines[i - 1].depth);
+  }
+  if (!parsed.lines.empty()) {
+    EXPECT_GE(parsed.summaryNodes, parsed.lines.back().nodes);
+  }
+  return parsed;
+}
+
+struct SearchResult {
+  move best;
+  int score;
+  SearchOutput output;
+  std::string text;
+};
+
+// Runs buildTree on the position for its side to move, checking that the
+// board and the history come back unchanged.
+SearchResult search(setup& s, int maxDepth) {
+  positionHistory history;
+  clearStack(&history);
+  addPosition(&history, 0x6a09e667f3bcc908ull, 0);
+  const std::string board = boardText(s.board);
+  SearchResult result{};
+  result.text = captureOutput(
+      [&] { result.best = buildTree(s.board, s.lastMove, maxDepth, s.side, &result.score, &history, nullptr, 0); });
+  EXPECT_EQ(boardText(s.board), board);
+  EXPECT_EQ(history.base, 3);
+  EXPECT_EQ(history.top, 3);
+  result.output = parseSearchOutput(result.text);
+  if (!result.output.lines.empty()) {
+    // The move returned is the one the last reported line starts with.
+    EXPECT_EQ(result.output.lines.back().moves.front(), moveText(result.best)) << result.text;
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------------------
+// Legal-move helpers for checking forced results.
+
+int legalMovesOf(char* board, const move& lastMove, char side, move* moves) {
+  evalData data = fullEvalData(board);
+  int values[256];
+  return legalMoves(board, lastMove, side, &data, moves, values);
+}
+
+// 1 when `side` has a move that mates.
+int hasMateInOne(char* board, const move& lastMove, char side) {
+  move moves[256];
+  const int n = legalMovesOf(board, lastMove, side, moves);
+  for (int i = 0; i < n; ++i) {
+    executeMove(board, moves[i]);
+    const int mate = isMate(board, moves[i]);
+    undoMove(board, moves[i]);
+    if (mate == (side == 'W' ? 3 : 2)) return 1;
+  }
+  return 0;
+}
+
+// 1 when after `first` every reply of the other side allows a mate in one.
+int forcesMateInTwo(char* board, const move& first, char side) {
+  const char other = side == 'W' ? 'B' : 'W';
+  executeMove(board, first);
+  move replies[256];
+  const int n = legalMovesOf(board, first, other, replies);
+  int forced = n > 0;
+  for (int i = 0; i < n && forced; ++i) {
+    executeMove(board, replies[i]);
+    forced = hasMateInOne(board, replies[i], side);
+    undoMove(board, replies[i]);
+  }
+  undoMove(board, first);
+  return forced;
+}
+
+// ---------------------------------------------------------------------------
+// Forced results.
+
+// Only Ra8 mates; it is worth 1000000 - 1000 from the first iteration on.
+constexpr const char* kMateInOne = "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1";
+
+TEST(BuildTree, MateInOneFromTheFirstIteration) {
+  setup s = setupFromFen(kMateInOne);
+  const SearchResult r = search(s, 3);
+  EXPECT_EQ(moveText(r.best), "a1a8");
+  EXPECT_EQ(r.score, 999000);
+  ASSERT_EQ(r.output.lines.size(), 3u) << r.text;
+  for (std::size_t i = 0; i < r.output.lines.size(); ++i) {
+    const ThinkingLine& line = r.output.lines[i];
+    EXPECT_EQ(line.depth, static_cast<int>(i) + 1);
+    EXPECT_EQ(line.value, 99900);
+    EXPECT_FALSE(line.research);
+    EXPECT_EQ(line.moves.front(), "a1a8");
+  }
+  EXPECT_EQ(r.output.summaryDepth, 4);
+  // The line of the last iteration is published for the next search.
+  ASSERT_GE(PVline.moveCount, 1);
+  EXPECT_EQ(moveText(PVline.moves[0]), "a1a8");
+  EXPECT_EQ(PVlinecompact[0], 7);  // a1 (0, 0) to a8 (0, 7)
+}
+
+// With no time at all the first iteration still searches every root move.
+// Rxh5 wins the queen without giving check (a check would be extended, and
+// an extended node past the deadline gives up): rook 5100 + 50, both kings
+// on squares worth 0 in the endgame.
+TEST(BuildTree, FirstIterationCompletesWithNoTime) {
+  const MaxTimeGuard noTime(0);
+  setup s = setupFromFen("3k4/8/8/7q/8/8/8/4K2R w - - 0 1");
+  const SearchResult r = search(s, 1);
+  EXPECT_EQ(moveText(r.best), "h1h5");
+  EXPECT_EQ(r.score, 5150);
+  ASSERT_EQ(r.output.lines.size(), 1u) << r.text;
+  EXPECT_EQ(r.output.lines[0].depth, 1);
+  EXPECT_EQ(r.output.lines[0].value, 515);
+  EXPECT_EQ(r.output.summaryDepth, 2);
+}
+
+TEST(BuildTree, OneIterationWhenTimeIsUpAtOnce) {
+  const MaxTimeGuard noTime(0);
+  setup s = setupFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  const SearchResult r = search(s, 5);
+  ASSERT_EQ(r.output.lines.size(), 1u) << r.text;
+  EXPECT_EQ(r.output.lines[0].depth, 1);
+  EXPECT_EQ(r.output.summaryDepth, 2);
+  EXPECT_NE(r.score, NOVAL);
+  EXPECT_EQ(isLegal(r.best, s.board, s.lastMove), 1);
+}
+
+// 1. Kb6 (or Kc7) leaves the black king one square, then the rook mates:
+// 1000000 - 3000. The depth that first sees the mate jumps far above its
+// window and is searched again.
+TEST(BuildTree, MateInTwoIsFound) {
+  setup s = setupFromFen("k7/8/2K5/8/8/8/8/7R w - - 0 1");
+  ASSERT_EQ(hasMateInOne(s.board, s.lastMove, 'W'), 0);
+  const SearchResult r = search(s, 3);
+  EXPECT_EQ(r.score, 997000);
+  EXPECT_EQ(forcesMateInTwo(s.board, r.best, 'W'), 1) << moveText(r.best);
+  // The jump (a cut-off value, at least a mate) is reported with "(r) ",
+  // more than half a pawn above the previous value, and the same depth is
+  // searched again inside the full window.
+  int researched = 0;
+  for (std::size_t i = 1; i + 1 < r.output.lines.size(); ++i) {
+    const ThinkingLine& previous = r.output.lines[i - 1];
+    const ThinkingLine& line = r.output.lines[i];
+    const ThinkingLine& next = r.output.lines[i + 1];
+    if (line.research && line.value > previous.value + 50 && line.value >= 90000 && next.depth == line.depth &&
+        !next.research && next.value == 99700) {
+      researched = 1;
+    }
+  }
+  EXPECT_TRUE(researched) << r.text;
+  ASSERT_FALSE(r.output.lines.empty());
+  EXPECT_FALSE(r.output.lines.back().research);
+  EXPECT_EQ(r.output.lines.back().value, 99700);
+}
+
+// The natural capture of the last black pawn stalemates; the engine, far
+// ahead, plays something else.
+struct StalemateCase {
+  const char* name;
+  const char* fen;
+  const char* stalemating;
+};
+
+void PrintTo(const StalemateCase& c, std::ostream* os) { *os << c.name << " [" << c.fen << "]"; }
+
+const StalemateCase kStalemateCases[] = {
+    {"WhiteQueen", "k7/2K5/8/8/8/4p2Q/8/8 w - - 0 1", "h3e3"},
+    {"BlackQueen", "8/8/4P2q/8/8/8/2k5/K7 b - - 0 1", "h6e6"},
+};
+
+class BuildTreeWinning : public testing::TestWithParam<StalemateCase> {};
+
+TEST_P(BuildTreeWinning, DoesNotStalemate) {
+  const StalemateCase& c = GetParam();
+  setup s = setupFromFen(c.fen);
+  // The fixture: the capture does stalemate.
+  const move capture = moveFromText(c.stalemating, s);
+  executeMove(s.board, capture);
+  ASSERT_EQ(isMate(s.board, capture), 1);
+  undoMove(s.board, capture);
+
+  const SearchResult r = search(s, 3);
+  EXPECT_NE(moveText(r.best), c.stalemating);
+  EXPECT_GT(r.score, 5000);
+  executeMove(s.board, r.best);
+  EXPECT_NE(isMate(s.board, r.best), 1) << moveText(r.best);
+  undoMove(s.board, r.best);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BuildTreeWinning, testing::ValuesIn(kStalemateCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Positions without a move to return.
+
+struct NoMoveCase {
+  const char* name;
+  const char* fen;
+};
+
+void PrintTo(const NoMoveCase& c, std::ostream* os) { *os << c.name << " [" << c.fen << "]"; }
+
+const NoMoveCase kNoMoveCases[] = {
+    {"Stalemated", "k7/2Q5/1K6/8/8/8/8/8 b - - 0 1"},
+    {"Mated", "k7/1Q6/1K6/8/8/8/8/8 b - - 0 1"},
+    {"SideNotToMoveInCheck", "k7/8/1K6/8/8/8/8/R7 w - - 0 1"},
+    {"BlackToMoveWithWhiteInCheck", "4k3/8/8/8/8/8/8/r3K3 b - - 0 1"},
+};
+
+class BuildTreeNoMove : public testing::TestWithParam<NoMoveCase> {};
+
+TEST_P(BuildTreeNoMove, ReturnsNoMoveAndLeavesTheBoard) {
+  const NoMoveCase& c = GetParam();
+  setup s = setupFromFen(c.fen);
+  const std::string board = boardText(s.board);
+  positionHistory history;
+  clearStack(&history);
+  int score = 0;
+  move best{};
+  captureOutput([&] { best = buildTree(s.board, s.lastMove, 4, s.side, &score, &history, nullptr, 0); });
+  EXPECT_EQ(isNoMove(best), 1) << moveText(best);
+  EXPECT_EQ(boardText(s.board), board);
+  EXPECT_EQ(history.top, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BuildTreeNoMove, testing::ValuesIn(kNoMoveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A deadline long past and a single legal move, f7+, whose extended child
+// gives up at once: no root move is ever adopted. The first legal move is
+// returned, and no thinking line reports the missing value.
+TEST(BuildTree, NoRootMoveAdoptedReturnsTheFirstLegalMove) {
+  const MaxTimeGuard longPast(-600000);
+  setup s = setupFromFen("6k1/8/5P2/2b5/8/6p1/r7/7K w - - 0 1");
+  move moves[256];
+  ASSERT_EQ(legalMovesOf(s.board, s.lastMove, 'W', moves), 1);
+  const SearchResult r = search(s, 1);
+  EXPECT_EQ(moveText(r.best), "f6f7");
+  EXPECT_EQ(isLegal(r.best, s.board, s.lastMove), 1);
+  EXPECT_EQ(r.score, NOVAL);
+  EXPECT_TRUE(r.output.lines.empty()) << r.text;
+}
+
+TEST(NoMove, IsNeverALegalMove) {
+  setup s = setupFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  EXPECT_EQ(isNoMove(noMove()), 1);
+  EXPECT_EQ(isLegal(noMove(), s.board, s.lastMove), 0);
+  EXPECT_EQ(isNoMove(moveFromText("e2e4", s)), 0);
+  EXPECT_EQ(isNoMove(moveFromText("a1a1", s)), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Whatever the position, the move returned is legal in it.
+
+struct LegalCase {
+  const char* name;
+  const char* fen;
+};
+
+void PrintTo(const LegalCase& c, std::ostream* os) { *os << c.name << " [" << c.fen << "]"; }
+
+const LegalCase kLegalCases[] = {
+    {"Initial", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+    {"BlackAfterE4", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"},
+    {"ManyCaptures", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"},
+    {"EnPassantAvailable", "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3"},
+    {"Promotion", "8/P6k/8/8/8/8/6K1/8 w - - 0 1"},
+    {"InCheck", "rnbqk1nr/pppp1ppp/8/4p3/1b1P4/8/PPP1PPPP/RNBQKBNR w KQkq - 1 3"},
+    {"CastlingBothSides", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1"},
+    {"SingleLegalMove", "7k/8/8/8/8/8/6q1/7K w - - 0 1"},
+};
+
+class BuildTreeLegal : public testing::TestWithParam<LegalCase> {};
+
+TEST_P(BuildTreeLegal, ReturnsALegalMove) {
+  const LegalCase& c = GetParam();
+  setup s = setupFromFen(c.fen);
+  const SearchResult r = search(s, 3);
+  ASSERT_EQ(isNoMove(r.best), 0);
+  EXPECT_EQ(isLegal(r.best, s.board, s.lastMove), 1) << moveText(r.best);
+  EXPECT_FALSE(r.output.lines.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BuildTreeLegal, testing::ValuesIn(kLegalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// The time limit.
+
+TEST(BuildTreeTime, SmallTimeLimitEndsTheSearch) {
+  const MaxTimeGuard shortTime(200);
+  setup s = setupFromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
+  const auto start = std::chrono::steady_clock::now();
+  const SearchResult r = search(s, INT_MAX);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(elapsed, std::chrono::seconds(5));
+  EXPECT_EQ(isLegal(r.best, s.board, s.lastMove), 1) << moveText(r.best);
+  EXPECT_GE(r.output.lines.size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,182 @@
+// Whole protocol sessions: every <name>.in in this folder is played into
+// the engine through a pipe, and the output is compared with <name>.out.
+//
+// <name>.in holds the lines sent, in order. The lines before the first
+// directive are in the pipe before the engine starts. Other lines:
+//   ; text                 a comment, not sent
+//   # wait REGEX           wait (20 s at most) for an output line matching REGEX
+//   # within MS REGEX      the same, failing after MS milliseconds
+//   # sleep MS             pause
+//   # partial TEXT         send TEXT without a line end
+//   # signal INT           send SIGINT to the engine
+//   # close                close the engine's standard input
+//   # ends MS              the engine must end by itself within MS milliseconds
+// The input is closed after the last line; the engine must then end by
+// itself with exit status 0.
+//
+// <name>.out holds the output lines expected, all of them and in order,
+// once the thinking lines (they start with the depth, the score and the
+// time) are left out. A line "~REGEX" matches any line that REGEX matches
+// whole; any other line must be equal.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine_process.h"
+#include "session_names.h"
+
+namespace engine::transcripts {
+
+namespace {
+
+constexpr int WAIT_LIMIT_MS = 20000;
+constexpr int EXIT_LIMIT_MS = 20000;
+
+std::vector<std::string> readLines(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  return lines;
+}
+
+// The output without the thinking lines of the search.
+std::vector<std::string> fixedLines(const std::string& output) {
+  static const std::regex thinking("^[0-9]+ -?[0-9]+ [0-9]+ ");
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; start < output.size(); start = end + 1) {
+    end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    const std::string line = output.substr(start, end - start);
+    if (!std::regex_search(line, thinking)) lines.push_back(line);
+  }
+  return lines;
+}
+
+int lineMatches(const std::string& expected, const std::string& actual) {
+  if (!expected.empty() && expected[0] == '~') return std::regex_match(actual, std::regex(expected.substr(1)));
+  return expected == actual;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += "  | " + line + "\n";
+  return text;
+}
+
+// Plays the script of a .in file into a running engine.
+void playScript(engineProcess& engine, const std::vector<std::string>& script, std::size_t first) {
+  std::size_t cursor = 0;
+  std::string batch;
+  auto flush = [&] {
+    engine.send(batch);
+    batch.clear();
+  };
+  for (std::size_t i = first; i < script.size(); ++i) {
+    const std::string& line = script[i];
+    if (!line.empty() && line[0] == ';') continue;
+    if (line.empty() || line[0] != '#') {
+      batch += line + "\n";
+      continue;
+    }
+    flush();
+    std::istringstream words(line.substr(1));
+    std::string verb;
+    words >> verb;
+    std::string rest;
+    std::getline(words >> std::ws, rest);
+    if (verb == "wait" || verb == "within") {
+      int limit = WAIT_LIMIT_MS;
+      if (verb == "within") {
+        const std::size_t space = rest.find(' ');
+        limit = std::stoi(rest.substr(0, space));
+        rest = rest.substr(space + 1);
+      }
+      if (!engine.waitForLine(rest, limit, &cursor)) {
+        ADD_FAILURE() << "no line matching '" << rest << "' within " << limit << " ms (script line " << i + 1
+                      << "); output so far:\n"
+                      << engine.output();
+        return;
+      }
+    } else if (verb == "sleep") {
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(rest)));
+    } else if (verb == "partial") {
+      engine.send(rest);
+    } else if (verb == "signal" && rest == "INT") {
+      engine.signal(SIGINT);
+    } else if (verb == "close") {
+      engine.closeInput();
+    } else if (verb == "ends") {
+      if (engine.waitForExit(std::stoi(rest)) < 0) {
+        ADD_FAILURE() << "still running " << rest << " ms after script line " << i;
+        return;
+      }
+    } else {
+      ADD_FAILURE() << "unknown directive on script line " << i + 1 << ": " << line;
+      return;
+    }
+  }
+  flush();
+}
+
+class Session : public testing::TestWithParam<const char*> {};
+
+TEST_P(Session, PrintsTheExpectedLines) {
+  const std::filesystem::path base = std::filesystem::path(TRANSCRIPT_DIR) / GetParam();
+  const std::vector<std::string> script = readLines(base.string() + ".in");
+  const std::vector<std::string> expected = readLines(base.string() + ".out");
+  ASSERT_FALSE(script.empty());
+  ASSERT_FALSE(expected.empty()) << "missing or empty " << base.string() << ".out";
+
+  // The lines before the first directive wait in the pipe from the start.
+  std::string initial;
+  std::size_t first = 0;
+  for (; first < script.size() && (script[first].empty() || script[first][0] != '#'); ++first) {
+    if (!script[first].empty() && script[first][0] == ';') continue;
+    initial += script[first] + "\n";
+  }
+
+  engineProcess engine(VADAV_TALVO, initial);
+  playScript(engine, script, first);
+  const int status = engine.finish(EXIT_LIMIT_MS);
+  EXPECT_EQ(status, 0) << "exit status (-1: still running after " << EXIT_LIMIT_MS << " ms)";
+
+  const std::vector<std::string> actual = fixedLines(engine.output());
+  int same = actual.size() == expected.size();
+  for (std::size_t i = 0; same && i < actual.size(); ++i) same = lineMatches(expected[i], actual[i]);
+  EXPECT_TRUE(same) << "expected:\n" << joined(expected) << "printed (thinking lines left out):\n" << joined(actual);
+}
+
+TEST(ProtocolInput, LongLinesAreCutOrDroppedAndOddBytesRead) {
+  engineProcess engine(VADAV_TALVO, "xboard\nprotover 2\n");
+  // Cut at the command line's size: the digits far out are not read, and
+  // the rest of the line is no line of its own.
+  engine.send("ping 1" + std::string(300, ' ') + "2\nping 2\n");
+  // Longer than the whole input buffer: dropped through its line end.
+  engine.send("ping 3" + std::string(2 << 20, 'x') + "\nping 4\n");
+  // A NUL byte reads as a space; '\r' before the line end is dropped.
+  engine.send(std::string("ping 7\0 8\r\n", 11));
+  engine.send("quit\n");
+  EXPECT_EQ(engine.finish(EXIT_LIMIT_MS), 0);
+  const std::vector<std::string> lines = fixedLines(engine.output());
+  ASSERT_EQ(lines.size(), 5u) << engine.output();
+  EXPECT_EQ(lines[1], "pong 1");
+  EXPECT_EQ(lines[2], "pong 2");
+  EXPECT_EQ(lines[3], "pong 4");
+  EXPECT_EQ(lines[4], "pong 78");
+}
+
+INSTANTIATE_TEST_SUITE_P(Transcripts, Session, testing::ValuesIn(kSessionNames),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+}  // namespace
+
+}  // namespace engine::transcripts
