@@ -11,19 +11,6 @@ std::array<std::uint64_t, 768> pieceKeys{};
 std::uint64_t colorKey = 0;
 std::array<std::uint64_t, 4> castleKeys{};
 
-// Zobrist kind of a piece letter, -1 for anything else.
-int zobristKind(char piece) {
-  switch (piece) {
-    case 'P': case 'p': return 0;
-    case 'N': case 'n': return 1;
-    case 'B': case 'b': return 2;
-    case 'R': case 'r': return 3;
-    case 'Q': case 'q': return 4;
-    case 'K': case 'k': return 5;
-    default: return -1;
-  }
-}
-
 }  // namespace
 
 const std::array<std::uint64_t, 768>& zobrist = pieceKeys;
@@ -66,7 +53,7 @@ void fillZobrist() {
 }
 
 std::uint64_t getZobrist(char piece, int file, int rank) {
-  const int kind = zobristKind(piece);
+  const int kind = pieceKind(piece);
   if (kind < 0) return 0;
   const int colour = piece >= 'a' ? 1 : 0;
   return pieceKeys[kind * 128 + colour * 64 + file * 8 + rank];

@@ -15,27 +15,16 @@ namespace {
 
 enum class walkKind { all, evasions, tactical };
 
-// Row of the ordering table by captured piece, column by moving piece.
+// Row of the ordering table by captured piece (kings and empty squares
+// count as nothing captured), column by moving piece.
 int captureRow(char captured) {
-  switch (captured) {
-    case 'P': case 'p': return 1;
-    case 'N': case 'n': return 2;
-    case 'B': case 'b': return 3;
-    case 'R': case 'r': return 4;
-    case 'Q': case 'q': return 5;
-    default: return 0;
-  }
+  const int kind = pieceKind(captured);
+  return kind < 0 || kind == 5 ? 0 : kind + 1;
 }
 
 int moverColumn(char piece) {
-  switch (piece) {
-    case 'P': case 'p': return 0;
-    case 'N': case 'n': return 1;
-    case 'B': case 'b': return 2;
-    case 'R': case 'r': return 3;
-    case 'Q': case 'q': return 4;
-    default: return 5;
-  }
+  const int kind = pieceKind(piece);
+  return kind < 0 ? 5 : kind;
 }
 
 constexpr int baseValues[6][6] = {

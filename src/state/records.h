@@ -40,4 +40,18 @@ inline constexpr int HASHMATEVAL = 900000;   // what the table keeps for any mat
 inline int isWhitePiece(char c) { return c >= 'A' && c <= 'Z'; }
 inline int isBlackPiece(char c) { return c >= 'a' && c <= 'z'; }
 
+// Kind of a piece letter of either colour: pawn 0, knight 1, bishop 2,
+// rook 3, queen 4, king 5; -1 for anything else.
+inline int pieceKind(char c) {
+  switch (c) {
+    case 'P': case 'p': return 0;
+    case 'N': case 'n': return 1;
+    case 'B': case 'b': return 2;
+    case 'R': case 'r': return 3;
+    case 'Q': case 'q': return 4;
+    case 'K': case 'k': return 5;
+    default: return -1;
+  }
+}
+
 }  // namespace engine
