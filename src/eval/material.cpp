@@ -5,73 +5,6 @@
 
 namespace engine {
 
-const int kingPlacement[64] = {
-    -300, -300, -300, -300, -300, -300, -300, -300,
-    -300, -300, -300, -300, -300, -300, -300, -300,
-    -300, -300, -300, -300, -300, -300, -300, -300,
-    -300, -300, -300, -500, -500, -300, -300, -300,
-    -300, -300, -300, -500, -500, -300, -300, -300,
-    -300, -300, -300, -300, -300, -300, -300, -300,
-    -150, -200, -200, -200, -200, -200, -200, -150,
-    100,  100,  50,   -150, -150, -150, 100,  100,
-};
-
-const int kingPlacementEndgame[64] = {
-    0, 0,  0,   0,   0,   0,   0,  0,
-    0, 50, 50,  50,  50,  50,  50, 0,
-    0, 50, 100, 100, 100, 100, 50, 0,
-    0, 50, 100, 150, 150, 100, 50, 0,
-    0, 50, 100, 150, 150, 100, 50, 0,
-    0, 50, 100, 100, 100, 100, 50, 0,
-    0, 50, 50,  50,  50,  50,  50, 0,
-    0, 0,  0,   0,   0,   0,   0,  0,
-};
-
-const int pawnPlacement[64] = {
-    0,    0,   0,   0,    0,    0,   0,   0,
-    300,  400, 500, 600,  600,  500, 400, 300,
-    60,   120, 250, 400,  400,  250, 120, 60,
-    -30,  30,  170, 280,  280,  170, 30,  -30,
-    -100, -50, 100, 200,  200,  100, -50, -100,
-    -100, -50, 50,  150,  150,  50,  -50, -100,
-    -100, -50, 50,  -100, -100, 50,  -50, -100,
-    0,    0,   0,   0,    0,    0,   0,   0,
-};
-
-const int pawnPlacementEndgame[64] = {
-    0,   0,   0,   0,   0,   0,   0,   0,
-    800, 700, 600, 500, 500, 600, 700, 800,
-    450, 290, 160, 50,  50,  160, 290, 450,
-    330, 170, 70,  0,   0,   70,  170, 330,
-    250, 100, 0,   -50, -50, 0,   100, 250,
-    200, 50,  -50, -10, -10, -50, 50,  200,
-    200, 50,  -50, -10, -10, -50, 50,  200,
-    0,   0,   0,   0,   0,   0,   0,   0,
-};
-
-// Not symmetric top to bottom: its best row is row 3.
-const int knightPlacement[64] = {
-    -100, -60,  -20, 20,  20,  -20, -60,  -100,
-    -60,  0,    40,  80,  80,  40,  0,    -60,
-    -20,  40,   80,  120, 120, 80,  40,   -20,
-    20,   80,   120, 160, 160, 120, 80,   20,
-    -20,  40,   80,  120, 120, 80,  40,   -20,
-    -60,  0,    40,  80,  80,  40,  0,    -60,
-    -100, -40,  0,   40,  40,  0,   -40,  -100,
-    -140, -100, -60, -20, -20, -60, -100, -140,
-};
-
-const int bishopPlacement[64] = {
-    -25, -50, -50, -50, -50, -50, -50, -25,
-    -50, 20,  0,   0,   0,   0,   20,  -50,
-    -50, 0,   40,  30,  30,  40,  0,   -50,
-    -50, 0,   30,  60,  60,  30,  0,   -50,
-    -50, 0,   30,  60,  60,  30,  0,   -50,
-    -50, 0,   40,  30,  30,  40,  0,   -50,
-    -50, 20,  0,   0,   0,   0,   20,  -50,
-    -25, -50, -50, -50, -50, -50, -50, -25,
-};
-
 int pieceValue(char piece) {
   switch (piece) {
     case 'P': return 1000;
@@ -88,11 +21,9 @@ int pieceValue(char piece) {
   }
 }
 
-int positionalValue(int file, int rank, char piece, int gamestate) {
-  if (gamestate < 1 || gamestate > 3) {
-    std::printf("\nError in positionalValue(gamestate)");
-    return 0;
-  }
+namespace {
+
+constexpr int placementFor(int file, int rank, char piece, int gamestate) {
   const int white = piece >= 'A' && piece <= 'Z';
   const int index = (white ? flipJ[rank] : rank) * 8 + file;
   int value;
@@ -119,6 +50,36 @@ int positionalValue(int file, int rank, char piece, int gamestate) {
   // Knights count half in the endgame; the halving follows the negation.
   if (gamestate == 3 && (piece == 'N' || piece == 'n')) value /= 2;
   return value;
+}
+
+// Every placement score, computed while compiling: [phase - 1][piece][square].
+struct placementScores {
+  int value[3][128][64];
+};
+
+constexpr placementScores buildPlacementScores() {
+  placementScores scores{};
+  for (int phase = 1; phase <= 3; ++phase) {
+    for (int piece = 0; piece < 128; ++piece) {
+      for (int square = 0; square < 64; ++square) {
+        scores.value[phase - 1][piece][square] = placementFor(square / 8, square % 8, static_cast<char>(piece), phase);
+      }
+    }
+  }
+  return scores;
+}
+
+constexpr placementScores placement = buildPlacementScores();
+
+}  // namespace
+
+int positionalValue(int file, int rank, char piece, int gamestate) {
+  if (gamestate < 1 || gamestate > 3) {
+    std::printf("\nError in positionalValue(gamestate)");
+    return 0;
+  }
+  const unsigned char c = static_cast<unsigned char>(piece);
+  return c < 128 ? placement.value[gamestate - 1][c][file * 8 + rank] : 0;
 }
 
 int gamestateFor(int nonPawnMaterial) {

@@ -36,21 +36,26 @@ constexpr int baseValues[6][6] = {
     {600, 500, 480, 420, 400, 400},
 };
 
-int ownPiece(char side, char c) { return side == 'W' ? isWhitePiece(c) : side == 'B' && isBlackPiece(c); }
+// Tells the pieces of the side to move; a side other than 'W' or 'B' has none.
+struct sideTest {
+  int white, black;
+  int owns(char c) const { return white ? isWhitePiece(c) : black && isBlackPiece(c); }
+};
 
 // The shared walk. Returns the number of moves written.
 int walk(walkKind kind, move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status,
          int hashMove, int recaptureSquare, kingSquares kings, int turn) {
   int written = 0;
   int hashMet = 0;
+  const sideTest own{side == 'W', side == 'B'};
   for (int square = 0; square < 64; ++square) {
     const char piece = board[square];
-    if (!ownPiece(side, piece)) continue;
+    if (!own.owns(piece)) continue;
     for (const moveVector* node = getMoveVector(piece, square / 8, square % 8); node; node = node->next) {
       for (int i = 0; i < node->count; ++i) {
         const int* entry = node->coordinates[i];
         const char target = board[entry[2] * 8 + entry[3]];
-        if (ownPiece(side, target)) break;
+        if (own.owns(target)) break;
         // Quiescence takes captures and pawn moves to the last two ranks only.
         const int offered =
             kind != walkKind::tactical || target != '-' ||

@@ -44,7 +44,10 @@ move makeMove(int fromFile, int fromRank, int toFile, int toRank, move lastMove,
     record.castle[i] = lastMove.castle[i];
     record.castleLost[i] = 0;
   }
-  record = setCastlingForMove(record, piece, target, fromFile, fromRank, toFile, toRank);
+  // Only kings and rooks, moving or captured, touch the rights.
+  const int rightsMayChange = piece == 'K' || piece == 'k' || piece == 'R' || piece == 'r' || target == 'R' ||
+                              target == 'r';
+  if (rightsMayChange) record = setCastlingForMove(record, piece, target, fromFile, fromRank, toFile, toRank);
   record.piece = piece;
   record.captured = target;
   record.spare = 0;
