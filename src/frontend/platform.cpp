@@ -3,6 +3,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -52,6 +53,14 @@ void sleepMillis(int milliseconds) {
   timespec remaining{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
   while (nanosleep(&remaining, &remaining) < 0 && errno == EINTR) {
   }
+}
+
+void adviseHugePages(const void* address, std::size_t bytes) {
+  // madvise wants page-aligned addresses: advise the whole pages inside the range.
+  const std::uintptr_t pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(address) + pageSize - 1) & ~(pageSize - 1);
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(address) + bytes) & ~(pageSize - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
 void ignoreInterrupts() { signal(SIGINT, SIG_IGN); }

@@ -2,6 +2,7 @@
 // standard input, low-level reads, a monotonic clock and a sleep.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -21,6 +22,10 @@ int readInput(char* buffer, int capacity);
 std::int64_t getTime();
 
 void sleepMillis(int milliseconds);
+
+// Asks for large pages behind a big table that is read at random, to save
+// address-translation misses. Only advice: nothing fails without it.
+void adviseHugePages(const void* address, std::size_t bytes);
 
 // SIGINT no longer ends the program (interfaces may send it to engines).
 void ignoreInterrupts();

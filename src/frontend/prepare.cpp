@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "frontend/platform.h"
+#include "hash/transposition.h"
 #include "hash/zobrist.h"
 #include "movegen/vectors.h"
 #include "rules/game_end.h"
@@ -14,6 +16,7 @@ void prepareEngine(unsigned seed) {
   fillZobrist();
   buildMoveVectors();
   setMinMatingVal();
+  adviseHugePages(transposition.data(), sizeof transposition);
 }
 
 }  // namespace engine

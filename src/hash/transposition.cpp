@@ -10,7 +10,8 @@ namespace engine {
 
 namespace {
 
-std::array<hashEntry, TABLE_SLOTS> slots{};
+// Aligned to a large page so that the table can live in large pages.
+alignas(1 << 21) std::array<hashEntry, TABLE_SLOTS> slots{};
 
 // Upper and lower bounds trade places when the view changes colour.
 int boundForView(int bound, char engineSide) {
@@ -21,6 +22,8 @@ int boundForView(int bound, char engineSide) {
 }  // namespace
 
 const std::array<hashEntry, TABLE_SLOTS>& transposition = slots;
+
+void prefetchSlot(std::uint64_t key) { __builtin_prefetch(&slots[key & (TABLE_SLOTS - 1)]); }
 
 int probeHash(int depth, int alpha, int beta, unsigned keyLow, unsigned keyHigh, char engineSide,
               int* singleReply, int* hashMove) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "state/records.h"
 
@@ -29,6 +30,9 @@ extern const std::array<hashEntry, TABLE_SLOTS>& transposition;  // written only
 // *hashMove and a set single-reply flag to *singleReply (either may be null).
 int probeHash(int depth, int alpha, int beta, unsigned keyLow, unsigned keyHigh, char engineSide,
               int* singleReply, int* hashMove);
+
+// Starts loading the slot of `key` into the cache, ahead of its probe.
+void prefetchSlot(std::uint64_t key);
 
 // Stores a result; `value` and `bound` are from the engine's point of view.
 // A NOVAL value, and a best move that captures en passant, store nothing.

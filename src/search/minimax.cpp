@@ -83,6 +83,7 @@ void searchRoot(move lastMove, move* moveTop, int* sortTop, char* board, int dep
 
   auto searchChild = [&](move candidate, move* top, int* sortTopChild) {
     child = NOVAL;
+    prefetchSlot(modifyHashKey(key, candidate));
     miniMax(candidate, top, sortTopChild, board, -1, 1, depth, alpha, beta, engineSide, nullptr, &child,
             deadline, key, stackReset(candidate) ? &fresh : history, childBudget, data, &childLine,
             pendingInput, analyzing);
@@ -245,6 +246,8 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
   // (the result is then stored under `origin` and the node has been left).
   auto searchAndAdopt = [&](move candidate, move* top, int* sortTopChild, int origin) {
     child = NOVAL;
+    // The child probes the table first thing: its slot is fetched meanwhile.
+    prefetchSlot(modifyHashKey(key, candidate));
     miniMax(candidate, top, sortTopChild, board, -turn, ply + 1, depth, alpha, beta, engineSide, nullptr, &child,
             deadline, key, stackReset(candidate) ? &fresh : history, extensionBudget, data, &childLine,
             pendingInput, analyzing);
