@@ -15,6 +15,7 @@ namespace engine {
 
 namespace {
 
+using testing_support::kInitialFen;
 using testing_support::captureOutput;
 using testing_support::setupFromFen;
 
@@ -69,7 +70,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseSquare, testing::ValuesIn(kSquareCases),
 // ---------------------------------------------------------------------------
 // getMove with typed answers.
 
-const char* const kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 const char* const kAfterE4Fen = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
 const char* const kPromotionFen = "4k3/P7/8/8/8/8/7p/4K3 w - - 0 1";
 const char* const kBlackPromotionFen = "4k3/P7/8/8/8/8/7p/4K3 b - - 0 1";
@@ -92,15 +92,15 @@ struct EntryCase {
 void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
 
 const EntryCase kEntryCases[] = {
-    {"Plain", kStartFen, 'W', "e2\ne4\n", 1, {4, 1, 4, 3}, 'X', 0, 0, 0},
-    {"UpperCase", kStartFen, 'W', "E2\nE4\n", 1, {4, 1, 4, 3}, 'X', 0, 0, 0},
-    {"WindowsLineEnds", kStartFen, 'W', "g1\r\nf3\r\n", 1, {6, 0, 5, 2}, 'X', 0, 0, 0},
-    {"NoSuchMoveThenMove", kStartFen, 'W', "e2\ne5\ne2\ne4\n", 1, {4, 1, 4, 3}, 'X', 1, 0, 0},
-    {"OffTheBoardThenMove", kStartFen, 'W', "z9\ne4\ne2\ne4\n", 1, {4, 1, 4, 3}, 'X', 1, 0, 0},
-    {"NoSquareAtAll", kStartFen, 'W', "\nhello\nd2\nd4\n", 1, {3, 1, 3, 3}, 'X', 1, 0, 0},
-    {"EmptyOrigin", kStartFen, 'W', "e4\ne5\nd2\nd3\n", 1, {3, 1, 3, 2}, 'X', 1, 0, 0},
-    {"OpponentsPiece", kStartFen, 'W', "e7\ne5\ne2\ne4\n", 1, {4, 1, 4, 3}, 'X', 1, 0, 0},
-    {"OwnPieceOnTarget", kStartFen, 'W', "d1\nd2\nb1\nc3\n", 1, {1, 0, 2, 2}, 'X', 1, 0, 0},
+    {"Plain", kInitialFen, 'W', "e2\ne4\n", 1, {4, 1, 4, 3}, 'X', 0, 0, 0},
+    {"UpperCase", kInitialFen, 'W', "E2\nE4\n", 1, {4, 1, 4, 3}, 'X', 0, 0, 0},
+    {"WindowsLineEnds", kInitialFen, 'W', "g1\r\nf3\r\n", 1, {6, 0, 5, 2}, 'X', 0, 0, 0},
+    {"NoSuchMoveThenMove", kInitialFen, 'W', "e2\ne5\ne2\ne4\n", 1, {4, 1, 4, 3}, 'X', 1, 0, 0},
+    {"OffTheBoardThenMove", kInitialFen, 'W', "z9\ne4\ne2\ne4\n", 1, {4, 1, 4, 3}, 'X', 1, 0, 0},
+    {"NoSquareAtAll", kInitialFen, 'W', "\nhello\nd2\nd4\n", 1, {3, 1, 3, 3}, 'X', 1, 0, 0},
+    {"EmptyOrigin", kInitialFen, 'W', "e4\ne5\nd2\nd3\n", 1, {3, 1, 3, 2}, 'X', 1, 0, 0},
+    {"OpponentsPiece", kInitialFen, 'W', "e7\ne5\ne2\ne4\n", 1, {4, 1, 4, 3}, 'X', 1, 0, 0},
+    {"OwnPieceOnTarget", kInitialFen, 'W', "d1\nd2\nb1\nc3\n", 1, {1, 0, 2, 2}, 'X', 1, 0, 0},
     {"BlackPlayer", kAfterE4Fen, 'B', "e7\ne5\n", 1, {4, 6, 4, 4}, 'X', 0, 0, 0},
     {"BlackPlayerMovingWhite", kAfterE4Fen, 'B', "d2\nd4\nc7\nc5\n", 1, {2, 6, 2, 4}, 'X', 1, 0, 0},
     {"PromotionXThenN", kPromotionFen, 'W', "a7\na8\nx\nN\n", 1, {0, 6, 0, 7}, 'n', 0, 2, 1},
@@ -108,12 +108,12 @@ const EntryCase kEntryCases[] = {
     {"PromotionUpperB", kPromotionFen, 'W', "a7\na8\nB\n", 1, {0, 6, 0, 7}, 'b', 0, 1, 0},
     {"PromotionEmptyThenQ", kPromotionFen, 'W', "a7\na8\n\nq\n", 1, {0, 6, 0, 7}, 'q', 0, 2, 1},
     {"BlackPromotion", kBlackPromotionFen, 'B', "h2\nh1\nn\n", 1, {7, 1, 7, 0}, 'n', 0, 1, 0},
-    {"EndAtOrigin", kStartFen, 'W', "", 0, {}, 0, 0, 0, 0},
-    {"EndAtTarget", kStartFen, 'W', "e2\n", 0, {}, 0, 0, 0, 0},
-    {"EndAfterRefusal", kStartFen, 'W', "e2\ne5\n", 0, {}, 0, 1, 0, 0},
+    {"EndAtOrigin", kInitialFen, 'W', "", 0, {}, 0, 0, 0, 0},
+    {"EndAtTarget", kInitialFen, 'W', "e2\n", 0, {}, 0, 0, 0, 0},
+    {"EndAfterRefusal", kInitialFen, 'W', "e2\ne5\n", 0, {}, 0, 1, 0, 0},
     {"EndAtPromotion", kPromotionFen, 'W', "a7\na8\nx\n", 0, {}, 0, 0, 2, 1},
     // The last line may come without its line end.
-    {"LastLineWithoutLineEnd", kStartFen, 'W', "e2\ne4", 1, {4, 1, 4, 3}, 'X', 0, 0, 0},
+    {"LastLineWithoutLineEnd", kInitialFen, 'W', "e2\ne4", 1, {4, 1, 4, 3}, 'X', 0, 0, 0},
 };
 
 int occurrences(const std::string& text, const std::string& part) {
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GetMove, testing::ValuesIn(kEntryCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GetMoveText, RefusalShowsTheBoardAndAsksAgain) {
-  testing_support::setup s = setupFromFen(kStartFen);
+  testing_support::setup s = setupFromFen(kInitialFen);
   auto input = std::make_unique<inputText>();
   clearInput(input.get());
   const char typed[] = "e2\ne5\ne2\ne4\n";

@@ -22,6 +22,7 @@ namespace engine {
 
 namespace {
 
+using testing_support::kInitialFen;
 using testing_support::captureOutput;
 using testing_support::setupFromFen;
 
@@ -206,8 +207,6 @@ TEST_F(ProtocolTest, PingAnswersWithTheLineNumber) {
 // convertInput: four coordinates and an optional promotion letter.
 
 const char* const kPromotionFen = "8/4P3/8/7r/8/8/k7/4K3 w - - 0 1";
-const char* const kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-
 struct ConvertCase {
   const char* name;
   const char* fen;
@@ -230,19 +229,19 @@ const ConvertCase kConvertCases[] = {
     {"SpaceIsQueen", kPromotionFen, "e7e8 n\n", 0, 1, {4, 6, 4, 7}, 'q'},
     {"NoLineEnd", kPromotionFen, "e7e8", 0, 1, {4, 6, 4, 7}, 'q'},
     {"AfterUsermove", kPromotionFen, "usermove e7e8n\n", 1, 1, {4, 6, 4, 7}, 'n'},
-    {"OrdinaryMove", kStartFen, "e2e4\n", 0, 1, {4, 1, 4, 3}, 'X'},
-    {"CornerToCorner", kStartFen, "a1h8\n", 0, 1, {0, 0, 7, 7}, 'X'},
+    {"OrdinaryMove", kInitialFen, "e2e4\n", 0, 1, {4, 1, 4, 3}, 'X'},
+    {"CornerToCorner", kInitialFen, "a1h8\n", 0, 1, {0, 0, 7, 7}, 'X'},
     // Off the board: the raw coordinates, for the error line.
-    {"FileI", kStartFen, "i1i2\n", 0, 0, {8, 0, 8, 1}, 0},
-    {"FileIAfterUsermove", kStartFen, "usermove i1i2\n", 1, 0, {8, 0, 8, 1}, 0},
-    {"RankNine", kStartFen, "e2e9\n", 0, 0, {4, 1, 4, 8}, 0},
-    {"RankZero", kStartFen, "e0e1\n", 0, 0, {4, -1, 4, 0}, 0},
-    {"UpperCaseFiles", kStartFen, "E2E4\n", 0, 0, {4 - 32, 1, 4 - 32, 3}, 0},
-    {"WordReadAsMove", kStartFen, "usermove i1i2\n", 0, 0, {20, 66, 4, 65}, 0},
-    {"TooShort", kStartFen, "e2\n", 0, 0, {4, 1, '\n' - 'a', -'1'}, 0},
-    {"Empty", kStartFen, "", 0, 0, {-'a', -'1', -'a', -'1'}, 0},
-    {"WordWithoutMove", kStartFen, "usermove\n", 1, 0, {-'a', -'1', -'a', -'1'}, 0},
-    {"ShortWord", kStartFen, "go\n", 1, 0, {-'a', -'1', -'a', -'1'}, 0},
+    {"FileI", kInitialFen, "i1i2\n", 0, 0, {8, 0, 8, 1}, 0},
+    {"FileIAfterUsermove", kInitialFen, "usermove i1i2\n", 1, 0, {8, 0, 8, 1}, 0},
+    {"RankNine", kInitialFen, "e2e9\n", 0, 0, {4, 1, 4, 8}, 0},
+    {"RankZero", kInitialFen, "e0e1\n", 0, 0, {4, -1, 4, 0}, 0},
+    {"UpperCaseFiles", kInitialFen, "E2E4\n", 0, 0, {4 - 32, 1, 4 - 32, 3}, 0},
+    {"WordReadAsMove", kInitialFen, "usermove i1i2\n", 0, 0, {20, 66, 4, 65}, 0},
+    {"TooShort", kInitialFen, "e2\n", 0, 0, {4, 1, '\n' - 'a', -'1'}, 0},
+    {"Empty", kInitialFen, "", 0, 0, {-'a', -'1', -'a', -'1'}, 0},
+    {"WordWithoutMove", kInitialFen, "usermove\n", 1, 0, {-'a', -'1', -'a', -'1'}, 0},
+    {"ShortWord", kInitialFen, "go\n", 1, 0, {-'a', -'1', -'a', -'1'}, 0},
 };
 
 class ConvertInput : public testing::TestWithParam<ConvertCase> {};
@@ -379,7 +378,7 @@ void PrintTo(const AcceptCase& c, std::ostream* os) { *os << c.name; }
 // that moved: the first met, files a to h, ranks 1 to 8, from and to its square.
 // clang-format off
 const AcceptCase kAcceptCases[] = {
-    {"Start", kStartFen, 'W', "a1=R e1=K d1=Q e2=P e4=- e7=p e8=k h8=r", "1111", "a7a7 pp", 0},
+    {"Start", kInitialFen, 'W', "a1=R e1=K d1=Q e2=P e4=- e7=p e8=k h8=r", "1111", "a7a7 pp", 0},
     {"AfterE4", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", 'B', "e2=- e3=- e4=P", "1111",
      "e2e4 P-", 0},
     {"AfterD5", "rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3", 'W', "d5=p e5=P d7=-", "1111",

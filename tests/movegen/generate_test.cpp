@@ -20,11 +20,10 @@ namespace {
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
+using testing_support::kInitialFen;
 using testing_support::boardText;
 using testing_support::setup;
 using testing_support::setupFromFen;
-
-constexpr const char* kInitial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 // compactMove of "e2e4": one byte per coordinate, origin file on top.
 int compactOf(const char* text) {
@@ -81,7 +80,7 @@ const char* const kInitialMoves[] = {
 };
 
 TEST_F(Generate, InitialPositionListsTwentyMovesInSquareOrderWithTheirValues) {
-  setup s = setupFromFen(kInitial);
+  setup s = setupFromFen(kInitialFen);
   const std::string before = boardText(s.board);
   int status = 9;
   const int n = generate(s.lastMove, moves_, values_, s.board, 'W', &status, NOVAL, targetOf("e8"), 1);
@@ -91,7 +90,7 @@ TEST_F(Generate, InitialPositionListsTwentyMovesInSquareOrderWithTheirValues) {
 }
 
 TEST_F(Generate, LeavesTheHashMoveOut) {
-  setup s = setupFromFen(kInitial);
+  setup s = setupFromFen(kInitialFen);
   std::vector<std::string> expected;
   for (const char* text : kInitialMoves) {
     if (std::string(text).rfind("e2e4", 0) != 0) expected.push_back(text);
@@ -156,7 +155,7 @@ TEST_F(Generate, KingCaptureReportsAnIllegalPositionFromEveryGenerator) {
 }
 
 TEST_F(Generate, NoSideLetterListsNothing) {
-  setup s = setupFromFen(kInitial);
+  setup s = setupFromFen(kInitialFen);
   int status = 9;
   EXPECT_EQ(generate(s.lastMove, moves_, values_, s.board, 'X', &status, NOVAL, 0, 1), 0);
   EXPECT_EQ(status, GEN_NO_MOVE);
@@ -200,7 +199,7 @@ struct TacticalCase {
 void PrintTo(const TacticalCase& c, std::ostream* os) { *os << c.name; }
 
 const TacticalCase kTacticalCases[] = {
-    {"InitialPositionHasNone", kInitial, {}},
+    {"InitialPositionHasNone", kInitialFen, {}},
     {"PawnToSeventhRankButNoDoubleStep", "4k3/8/4P3/8/8/8/4P3/4K3 w - - 0 1", {"e6e7=50"}},
     {"EnPassantIsNotListed", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", {}},
     {"PromotionPushThenCapture", "2r4k/3P4/8/8/8/8/8/4K3 w - - 0 1", {"d7d8=50", "d7c8=450"}},

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <sstream>
 #include <string>
 
 #include "movegen/vector_legality.h"
@@ -13,24 +12,13 @@
 namespace engine {
 namespace {
 
+using testing_support::kInitialFen;
 using testing_support::boardText;
 using testing_support::captureOutput;
 using testing_support::moveFromText;
+using testing_support::playMoves;
 using testing_support::setup;
 using testing_support::setupFromFen;
-
-constexpr const char* kInitial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-
-void play(setup& s, const std::string& moves) {
-  std::istringstream words(moves);
-  std::string text;
-  while (words >> text) {
-    const move m = moveFromText(text, s);
-    executeMove(s.board, m);
-    s.lastMove = m;
-    s.side = s.side == 'W' ? 'B' : 'W';
-  }
-}
 
 struct ScreenCase {
   const char* name;
@@ -43,7 +31,7 @@ struct ScreenCase {
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
 const ScreenCase kScreenCases[] = {
-    {"PushOntoEmptySquare", kInitial, "", "e2e3", 0, 1},
+    {"PushOntoEmptySquare", kInitialFen, "", "e2e3", 0, 1},
     {"PushOntoOwnPiece", "4k3/8/8/8/8/4N3/4P3/4K3 w - - 0 1", "", "e2e3", 0, 0},
     {"PushOntoEnemyPiece", "4k3/8/8/8/8/4n3/4P3/4K3 w - - 0 1", "", "e2e3", 0, 0},
     {"CaptureOfEnemyPiece", "4k3/8/8/8/8/3n4/4P3/4K3 w - - 0 1", "", "e2d3", 0, 1},
@@ -87,7 +75,7 @@ class IsLegalVector : public testing::TestWithParam<ScreenCase> {};
 TEST_P(IsLegalVector, ScreensTheMoveAndRestoresTheBoard) {
   const ScreenCase& c = GetParam();
   setup s = setupFromFen(c.fen);
-  play(s, c.played);
+  playMoves(s, c.played);
   const std::string before = boardText(s.board);
   const move candidate = moveFromText(c.moveText, s);
   EXPECT_EQ(isLegalVector(candidate, s.board, s.lastMove, s.side, c.checkKingSafety), c.expected);
@@ -98,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IsLegalVector, testing::ValuesIn(kScreenCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IsLegalVectorUnknownPiece, IsReportedAndLetThrough) {
-  setup s = setupFromFen(kInitial);
+  setup s = setupFromFen(kInitialFen);
   int result = -1;
   const std::string printed =
       captureOutput([&] { result = isLegalVector(moveFromText("e4e5", s), s.board, s.lastMove, 'W', 0); });

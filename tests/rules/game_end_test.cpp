@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <sstream>
 #include <string>
 
 #include "rules/game_end.h"
@@ -13,21 +12,12 @@
 namespace engine {
 namespace {
 
+using testing_support::kInitialFen;
 using testing_support::boardText;
 using testing_support::moveFromText;
+using testing_support::playMoves;
 using testing_support::setup;
 using testing_support::setupFromFen;
-
-void play(setup& s, const std::string& moves) {
-  std::istringstream words(moves);
-  std::string text;
-  while (words >> text) {
-    const move m = moveFromText(text, s);
-    executeMove(s.board, m);
-    s.lastMove = m;
-    s.side = s.side == 'W' ? 'B' : 'W';
-  }
-}
 
 struct MateCase {
   const char* name;
@@ -37,11 +27,9 @@ struct MateCase {
 };
 void PrintTo(const MateCase& c, std::ostream* os) { *os << c.name; }
 
-constexpr const char* kInitial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-
 const MateCase kMateCases[] = {
-    {"InitialPosition", kInitial, "", 0},
-    {"FoolsMate", kInitial, "f2f3 e7e5 g2g4 d8h4", 2},
+    {"InitialPosition", kInitialFen, "", 0},
+    {"FoolsMate", kInitialFen, "f2f3 e7e5 g2g4 d8h4", 2},
     {"BackRankMate", "R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", "", 3},
     {"SmotheredMate", "6rk/5Npp/8/8/8/8/8/6K1 b - - 0 1", "", 3},
     {"QueenStalemate", "k7/8/1Q6/8/8/8/8/7K b - - 0 1", "", 1},
@@ -56,7 +44,7 @@ class IsMate : public testing::TestWithParam<MateCase> {};
 TEST_P(IsMate, TellsMateFromStalemate) {
   const MateCase& c = GetParam();
   setup s = setupFromFen(c.fen);
-  play(s, c.played);
+  playMoves(s, c.played);
   const std::string before = boardText(s.board);
   EXPECT_EQ(isMate(s.board, s.lastMove), c.expected);
   EXPECT_EQ(boardText(s.board), before);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <sstream>
 #include <string>
 
 #include "rules/legality.h"
@@ -13,25 +12,13 @@
 namespace engine {
 namespace {
 
+using testing_support::kInitialFen;
 using testing_support::boardText;
 using testing_support::captureOutput;
 using testing_support::moveFromText;
+using testing_support::playMoves;
 using testing_support::setup;
 using testing_support::setupFromFen;
-
-constexpr const char* kInitial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-
-// Plays the space-separated moves in turn, as the game would.
-void play(setup& s, const std::string& moves) {
-  std::istringstream words(moves);
-  std::string text;
-  while (words >> text) {
-    const move m = moveFromText(text, s);
-    executeMove(s.board, m);
-    s.lastMove = m;
-    s.side = s.side == 'W' ? 'B' : 'W';
-  }
-}
 
 struct LegalityCase {
   const char* name;
@@ -43,18 +30,18 @@ struct LegalityCase {
 void PrintTo(const LegalityCase& c, std::ostream* os) { *os << c.name; }
 
 const LegalityCase kLegalityCases[] = {
-    {"PawnSingleStep", kInitial, "", "e2e3", 1},
-    {"PawnDoubleStep", kInitial, "", "e2e4", 1},
-    {"KnightJump", kInitial, "", "g1f3", 1},
-    {"PawnThreeSquares", kInitial, "", "e2e5", 0},
-    {"BlackPawnWithWhiteToMove", kInitial, "", "e7e5", 0},
-    {"KnightOntoOwnPawn", kInitial, "", "g1e2", 0},
-    {"BishopBlockedByOwnPawn", kInitial, "", "f1c4", 0},
-    {"RookBlockedByOwnPawn", kInitial, "", "a1a3", 0},
-    {"EmptyOrigin", kInitial, "", "e4e5", 0},
-    {"KnightStraightMove", kInitial, "", "g1g3", 0},
-    {"WhitePawnWithBlackToMove", kInitial, "e2e4", "d2d4", 0},
-    {"BlackDoubleStep", kInitial, "e2e4", "e7e5", 1},
+    {"PawnSingleStep", kInitialFen, "", "e2e3", 1},
+    {"PawnDoubleStep", kInitialFen, "", "e2e4", 1},
+    {"KnightJump", kInitialFen, "", "g1f3", 1},
+    {"PawnThreeSquares", kInitialFen, "", "e2e5", 0},
+    {"BlackPawnWithWhiteToMove", kInitialFen, "", "e7e5", 0},
+    {"KnightOntoOwnPawn", kInitialFen, "", "g1e2", 0},
+    {"BishopBlockedByOwnPawn", kInitialFen, "", "f1c4", 0},
+    {"RookBlockedByOwnPawn", kInitialFen, "", "a1a3", 0},
+    {"EmptyOrigin", kInitialFen, "", "e4e5", 0},
+    {"KnightStraightMove", kInitialFen, "", "g1g3", 0},
+    {"WhitePawnWithBlackToMove", kInitialFen, "e2e4", "d2d4", 0},
+    {"BlackDoubleStep", kInitialFen, "e2e4", "e7e5", 1},
     {"PawnBackwards", "4k3/8/8/8/4P3/8/8/4K3 w - - 0 1", "", "e4e3", 0},
     {"PawnCannotCaptureForward", "4k3/8/8/8/8/4n3/4P3/4K3 w - - 0 1", "", "e2e3", 0},
     {"DoubleStepOverAPiece", "4k3/8/8/8/8/4N3/4P3/4K3 w - - 0 1", "", "e2e4", 0},
@@ -108,7 +95,7 @@ class IsLegal : public testing::TestWithParam<LegalityCase> {};
 TEST_P(IsLegal, JudgesTheMoveAndRestoresTheBoard) {
   const LegalityCase& c = GetParam();
   setup s = setupFromFen(c.fen);
-  play(s, c.played);
+  playMoves(s, c.played);
   const std::string before = boardText(s.board);
   const move candidate = moveFromText(c.moveText, s);
   EXPECT_EQ(isLegal(candidate, s.board, s.lastMove), c.expected);
@@ -134,7 +121,7 @@ class IsLegalOffBoard : public testing::TestWithParam<OffBoardCase> {};
 
 TEST_P(IsLegalOffBoard, IsRefused) {
   const OffBoardCase& c = GetParam();
-  setup s = setupFromFen(kInitial);
+  setup s = setupFromFen(kInitialFen);
   const std::string before = boardText(s.board);
   move candidate = moveFromText("e2e4", s);
   candidate.fromFile = c.fromFile;

@@ -15,6 +15,7 @@
 namespace engine {
 namespace {
 
+using testing_support::kInitialFen;
 using testing_support::boardText;
 using testing_support::captureOutput;
 using testing_support::evalText;
@@ -23,7 +24,6 @@ using testing_support::moveFromText;
 using testing_support::setup;
 using testing_support::setupFromFen;
 
-constexpr const char* kInitialFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 constexpr const char* kAfterE4Fen = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
 constexpr const char* kCastlingWhiteFen = "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1";
 constexpr const char* kCastlingBlackFen = "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R b KQkq - 0 1";

@@ -16,11 +16,11 @@
 namespace engine {
 namespace {
 
+using testing_support::kInitialFen;
 using testing_support::moveFromText;
 using testing_support::setup;
 using testing_support::setupFromFen;
 
-constexpr const char* kInitialFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 constexpr const char* kRooksHomeWhite = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
 constexpr const char* kRooksHomeBlack = "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1";
 

@@ -1,6 +1,7 @@
 #include "support/setup.h"
 
 #include <cstdio>
+#include <sstream>
 
 #include "state/make_move.h"
 #include "state/position.h"
@@ -19,6 +20,17 @@ move moveFromText(const std::string& text, const setup& s) {
   move m = makeMove(text[0] - 'a', text[1] - '1', text[2] - 'a', text[3] - '1', s.lastMove, s.board);
   if (text.size() > 4) m.promotion = text[4];
   return m;
+}
+
+void playMoves(setup& s, const std::string& moves) {
+  std::istringstream words(moves);
+  std::string text;
+  while (words >> text) {
+    const move m = moveFromText(text, s);
+    executeMove(s.board, m);
+    s.lastMove = m;
+    s.side = s.side == 'W' ? 'B' : 'W';
+  }
 }
 
 std::string boardText(const char* board) { return std::string(board, 64); }

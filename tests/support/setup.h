@@ -9,6 +9,8 @@
 
 namespace engine::testing_support {
 
+inline constexpr const char* kInitialFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
 // A position as the front end holds it.
 struct setup {
   char board[64];
@@ -18,6 +20,9 @@ struct setup {
 
 // The initial position, then loadPosition on "setboard <fen>".
 setup setupFromFen(const std::string& fen);
+
+// Plays the space-separated moves ("e2e4 e7e5") in turn, as the game would.
+void playMoves(setup& s, const std::string& moves);
 
 // "e2e4" (optionally with a promotion letter) -> makeMove in `s`.
 move moveFromText(const std::string& text, const setup& s);
