@@ -158,4 +158,19 @@ int captureVal(move candidate) {
   return baseValues[captureRow(candidate.captured)][moverColumn(candidate.piece)];
 }
 
+int legalMoves(char* board, move lastMove, char side, evalData* data, move* moveTop, int* sortTop) {
+  int status = 0;
+  const int n = generate(lastMove, moveTop, sortTop, board, side, &status, NOVAL, 0, 1);
+  int kept = 0;
+  for (int i = 0; i < n; ++i) {
+    const move m = moveTop[i];
+    executeMove(board, m, data);
+    const int safe = !inCheck(side, board, data->whiteKingFile, data->whiteKingRank, data->blackKingFile,
+                                     data->blackKingRank);
+    undoMove(board, m, data);
+    if (safe) moveTop[kept++] = m;
+  }
+  return kept;
+}
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 // vector order within a square; equal ordering values keep that order.
 #pragma once
 
+#include "eval/material.h"
 #include "state/records.h"
 
 namespace engine {
@@ -26,6 +27,10 @@ int generateCheckEvasions(move lastMove, move* moveTop, int* sortTop, char* boar
 // Captures, and pawn moves to the last two ranks. Writes *status only on a
 // king capture.
 int tacticalgen(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status);
+
+// The legal moves of the position (`data` holds its king squares), written
+// at `moveTop` in generation order; returns their number.
+int legalMoves(char* board, move lastMove, char side, evalData* data, move* moveTop, int* sortTop);
 
 // Ordering value of a move: 2147483647 for the hash move.
 int moveVal(move candidate, int hashMove, int recaptureSquare, int turn);

@@ -17,20 +17,6 @@ int kingSafe(const char* board, char mover, const evalData* data) {
 
 }  // namespace
 
-int legalMoves(char* board, move lastMove, char side, evalData* data, move* moveTop, int* sortTop) {
-  int status = 0;
-  const int n = generate(lastMove, moveTop, sortTop, board, side, &status, NOVAL, 0, 1);
-  int kept = 0;
-  for (int i = 0; i < n; ++i) {
-    const move m = moveTop[i];
-    executeMove(board, m, data);
-    const int safe = kingSafe(board, side, data);
-    undoMove(board, m, data);
-    if (safe) moveTop[kept++] = m;
-  }
-  return kept;
-}
-
 namespace {
 
 std::uint64_t perftFrom(char* board, move lastMove, char side, int depth, evalData* data, move* moveTop,

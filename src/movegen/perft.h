@@ -20,7 +20,4 @@ using perftVisit = void (*)(const move& rootMove, std::uint64_t leaves, void* co
 std::uint64_t perftDivide(char* board, move lastMove, char side, int depth, evalData* data, perftVisit visit,
                           void* context);
 
-// The legal moves of the position, written at `moveTop`; returns their number.
-int legalMoves(char* board, move lastMove, char side, evalData* data, move* moveTop, int* sortTop);
-
 }  // namespace engine

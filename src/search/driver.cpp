@@ -8,7 +8,7 @@
 #include "eval/material.h"
 #include "frontend/platform.h"
 #include "hash/zobrist.h"
-#include "movegen/perft.h"
+#include "movegen/generate.h"
 #include "rules/check.h"
 #include "search/minimax.h"
 #include "search/move_stack.h"

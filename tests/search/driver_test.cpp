@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "movegen/perft.h"
+#include "movegen/generate.h"
 #include "rules/game_end.h"
 #include "rules/legality.h"
 #include "search/driver.h"
