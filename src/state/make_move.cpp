@@ -1,6 +1,7 @@
 // Move records, make and unmake, and their small companions.
 #include "state/make_move.h"
 
+#include <climits>
 #include <cstdio>
 
 namespace engine {
@@ -54,7 +55,9 @@ move makeMove(int fromFile, int fromRank, int toFile, int toRank, move lastMove,
   const int pawn = piece == 'P' || piece == 'p';
   record.promotion = pawn && (toRank == 0 || toRank == 7) ? 'q' : 'X';
   record.enPassant = pawn && fromFile != toFile && target == '-';
-  record.fiftyMoveCount = target != '-' || pawn ? 0 : lastMove.fiftyMoveCount + 1;
+  // The clock saturates: a set-up position may start it at INT_MAX.
+  record.fiftyMoveCount =
+      target != '-' || pawn ? 0 : lastMove.fiftyMoveCount + (lastMove.fiftyMoveCount < INT_MAX);
   return record;
 }
 

@@ -157,6 +157,8 @@ const FiftyCase kFiftyCases[] = {
     {"BlackPawnDoubleStepResets", "4k3/4p3/8/8/8/8/8/4K3 b - - 21 40", "e7e5", 0},
     {"EnPassantResets", "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 9 3", "e5f6", 0},
     {"PromotionResets", "8/1P2k3/8/8/8/8/8/4K3 w - - 20 60", "b7b8", 0},
+    // A set-up clock read at its ceiling stays there instead of overflowing.
+    {"SaturatedClockStays", "4k3/8/8/8/8/8/8/4K2R w K - 99999999999999999999 1", "h1h2", 2147483647},
 };
 
 class FiftyMoveCount : public testing::TestWithParam<FiftyCase> {};

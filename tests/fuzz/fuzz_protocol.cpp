@@ -1,0 +1,129 @@
+// Fuzz target: the bytes as protocol lines through the command loop, in
+// process. The loop's steps run as runProtocol runs them, with two changes
+// that keep a run short and repeatable: searches are held to two plies and
+// a few milliseconds, and the input ends where the bytes end.
+//
+// Standard input is an empty pipe whose writing end stays open, so the
+// search's input poll always finds nothing waiting: every search runs to
+// its depth or its time, never to an input that happens to be attached to
+// the fuzzer. (Marking the queue as ended would stop each search at its
+// first poll, and the search would hardly be exercised.)
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "frontend/game_record.h"
+#include "frontend/protocol.h"
+#include "fuzz/fuzz_support.h"
+#include "search/driver.h"
+
+namespace {
+
+using engine::protocolState;
+
+constexpr int SEARCH_DEPTH = 2;
+constexpr int SEARCH_MILLIS = 20;
+
+void quietInput() {
+  static int done = 0;
+  if (done) return;
+  done = 1;
+  int ends[2];
+  if (pipe(ends) != 0 || dup2(ends[0], STDIN_FILENO) < 0) std::abort();
+  close(ends[0]);  // ends[1] stays open for the life of the process
+}
+
+// Every field back to its start-up value, as a new process has it.
+void freshState(protocolState* s) {
+  s->sideToMove = 'W';
+  s->engineSide = 'B';
+  s->opponentSide = 'W';
+  s->forceMode = s->analyzeMode = s->ponderMode = s->gameInProgress = 0;
+  s->protoverSeen = s->icsMode = s->computerOpponent = 0;
+  s->maxDepth = 2147483647;
+  s->movesPerControl = engine::NOT_SET;
+  s->timePerMove = engine::NOT_SET;
+  s->increment = 0;
+  engine::resetProtocol(s);
+  engine::MAXTIME = 5000;
+}
+
+// Searches stay short whatever "sd", "st", "level" and "time" asked for.
+void limitSearch(protocolState* s) {
+  if (s->maxDepth > SEARCH_DEPTH) s->maxDepth = SEARCH_DEPTH;
+  if (engine::MAXTIME > SEARCH_MILLIS) engine::MAXTIME = SEARCH_MILLIS;
+}
+
+void checkState(const protocolState* s) {
+  using engine::fuzzing::check;
+  engine::fuzzing::checkBoard(s->board);
+  check(s->sideToMove == 'W' || s->sideToMove == 'B', "side to move is neither W nor B");
+  check(!s->gameHistory.empty(), "the game record is empty");
+  check(std::memcmp(&s->gameHistory.back(), &s->lastMove, sizeof s->lastMove) == 0,
+        "the last record of the game differs from lastMove");
+  check(s->pendingInput.length >= 0 && s->pendingInput.length <= engine::PENDING_CAPACITY &&
+            s->pendingInput.text[s->pendingInput.length] == '\0',
+        "the input queue lost its bounds");
+}
+
+// The analysis or pondering search of an idle loop, as runProtocol starts it.
+void idleSearch(protocolState* s) {
+  const int pondering = s->ponderMode && s->sideToMove != s->engineSide && !s->forceMode && s->gameInProgress &&
+                        engine::historyCount(*s) > 1;
+  if (!pondering && !s->analyzeMode) return;
+  int score = 0;
+  s->pendingInput.bareMovesStop = !s->protoverSeen;
+  engine::buildTree(s->board, s->lastMove, s->maxDepth, s->sideToMove, &score, &s->positions, &s->pendingInput,
+                    1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace engine;
+  fuzzing::prepareOnce();
+  quietInput();
+  static protocolState* s = new protocolState;  // about a megabyte: never on the stack
+  freshState(s);
+
+  // The whole input is what arrives before the end of input.
+  if (size > static_cast<std::size_t>(PENDING_CAPACITY)) size = PENDING_CAPACITY;
+  appendInput(&s->pendingInput, reinterpret_cast<const char*>(data), static_cast<int>(size));
+
+  int handled = 0;
+  for (;;) {
+    limitSearch(s);
+    // 1. The engine's turn.
+    if (s->sideToMove == s->engineSide && !s->forceMode && !s->analyzeMode && s->gameInProgress) {
+      engineMove(s);
+      checkState(s);
+    }
+    // 2. The line handled last leaves the queue.
+    if (handled > 0) removeInput(&s->pendingInput, handled);
+    // 3.-4. Without a complete line: the idle search, then the end of input.
+    if (firstLineLength(&s->pendingInput) == 0) {
+      s->commandLine[0] = '\0';
+      idleSearch(s);
+      checkState(s);
+      if (firstLineLength(&s->pendingInput) == 0) {
+        if (s->pendingInput.length == 0) break;
+        const char lineEnd = '\n';
+        appendInput(&s->pendingInput, &lineEnd, 1);
+      }
+    }
+    // 5. The first line becomes the command line, cut to fit.
+    handled = firstLineLength(&s->pendingInput);
+    fuzzing::check(handled > 0, "no complete line after the line end was added");
+    int copied = handled < COMMAND_LINE_SIZE - 1 ? handled : COMMAND_LINE_SIZE - 2;
+    std::memcpy(s->commandLine, s->pendingInput.text, static_cast<std::size_t>(copied));
+    if (s->commandLine[copied - 1] != '\n') s->commandLine[copied++] = '\n';
+    s->commandLine[copied] = '\0';
+    // 6. Handle it; "quit" ends the run.
+    if (!handleCommand(s)) break;
+    checkState(s);
+  }
+  return 0;
+}
