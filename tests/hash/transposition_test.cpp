@@ -10,10 +10,12 @@
 #include <string>
 
 #include "hash/transposition.h"
+#include "support/setup.h"
 
 namespace engine {
 namespace {
 
+using testing_support::squareMove;
 constexpr int NOT_WRITTEN = -7;  // left in an output cell the probe must not touch
 
 // g1-f3 and e2-e4 as compact moves: from file << 24 | from rank << 16 | to file << 8 | to rank.
@@ -21,21 +23,9 @@ constexpr int G1F3 = (6 << 24) | (0 << 16) | (5 << 8) | 2;
 constexpr int E2E4 = (4 << 24) | (1 << 16) | (4 << 8) | 3;
 constexpr int D7D5 = (3 << 24) | (6 << 16) | (3 << 8) | 4;
 
-move moveRecord(int fromFile, int fromRank, int toFile, int toRank) {
-  move m{};
-  m.fromFile = fromFile;
-  m.fromRank = fromRank;
-  m.toFile = toFile;
-  m.toRank = toRank;
-  m.piece = 'N';
-  m.captured = '-';
-  m.promotion = 'X';
-  return m;
-}
-
-const move kG1F3 = moveRecord(6, 0, 5, 2);
-const move kE2E4 = moveRecord(4, 1, 4, 3);
-const move kD7D5 = moveRecord(3, 6, 3, 4);
+const move kG1F3 = squareMove(6, 0, 5, 2);
+const move kE2E4 = squareMove(4, 1, 4, 3);
+const move kD7D5 = squareMove(3, 6, 3, 4);
 
 const hashEntry& slotOf(unsigned keyLow) { return transposition[keyLow & (TABLE_SLOTS - 1)]; }
 
@@ -252,7 +242,7 @@ TEST(RecordHash, MateClassSlotOfTheSamePositionStays) {
 
 TEST(RecordHash, EnPassantBestMoveIsNeverStored) {
   const unsigned keyLow = 0xa4506cebu, keyHigh = 0xbef9a3f7u;
-  move enPassant = moveRecord(4, 4, 3, 5);
+  move enPassant = squareMove(4, 4, 3, 5);
   enPassant.piece = 'P';
   enPassant.enPassant = 1;
   // Into a slot never written: it stays empty.

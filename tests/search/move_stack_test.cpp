@@ -13,21 +13,9 @@
 namespace engine {
 namespace {
 
+using testing_support::squareMove;
 using testing_support::setup;
 using testing_support::setupFromFen;
-
-// A record that tells moves apart by their squares alone.
-move squareMove(int fromFile, int fromRank, int toFile, int toRank) {
-  move m{};
-  m.fromFile = fromFile;
-  m.fromRank = fromRank;
-  m.toFile = toFile;
-  m.toRank = toRank;
-  m.piece = 'N';
-  m.captured = '-';
-  m.promotion = 'X';
-  return m;
-}
 
 TEST(MoveStack, RootPointersAreTheBottomOfTheStack) {
   EXPECT_EQ(moveptr, &movelist[0]);

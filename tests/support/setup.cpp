@@ -33,6 +33,18 @@ void playMoves(setup& s, const std::string& moves) {
   }
 }
 
+move squareMove(int fromFile, int fromRank, int toFile, int toRank) {
+  move m{};
+  m.fromFile = fromFile;
+  m.fromRank = fromRank;
+  m.toFile = toFile;
+  m.toRank = toRank;
+  m.piece = 'N';
+  m.captured = '-';
+  m.promotion = 'X';
+  return m;
+}
+
 std::string boardText(const char* board) { return std::string(board, 64); }
 
 evalData fullEvalData(const char* board) {

@@ -27,6 +27,9 @@ void playMoves(setup& s, const std::string& moves);
 // "e2e4" (optionally with a promotion letter) -> makeMove in `s`.
 move moveFromText(const std::string& text, const setup& s);
 
+// A quiet knight move record that tells moves apart by their squares alone.
+move squareMove(int fromFile, int fromRank, int toFile, int toRank);
+
 // The board as 64 characters, for comparisons with readable failures.
 std::string boardText(const char* board);
 
