@@ -33,11 +33,32 @@ int compactOnBoard(int compact) {
   return (packed & 0xF8F8F8F8u) == 0;
 }
 
+// Reading the clock costs as much as a small node, and nodes come far faster
+// than milliseconds: the reading is taken afresh on every sixteenth request.
+// It lags by a few microseconds at most, and never runs ahead.
+std::int64_t searchClock() {
+  static std::int64_t reading = 0;
+  static unsigned requests = 0;
+  if (requests++ % 16 == 0) reading = getTime();
+  return reading;
+}
+
+// The clock tick of the last look at the input. A look costs a system call,
+// far more than a node, so the input is looked at once per tick: a stop
+// command still takes effect within about a millisecond.
+std::int64_t lastPollTick = -1;
+
 // Reads the input and the clock at a polling point; an interrupt moves the
 // clock past the deadline so that every move loop stops.
 std::int64_t pollAndReadClock(inputText* pendingInput, int analyzing, std::int64_t deadline) {
-  if (pollForInterrupt(pendingInput, analyzing)) GLOBAL_interrupt = 1;
-  return GLOBAL_interrupt ? deadline + 1 : getTime();
+  std::int64_t now = searchClock();
+  if (now != lastPollTick) {
+    lastPollTick = now;
+    if (pollForInterrupt(pendingInput, analyzing)) GLOBAL_interrupt = 1;
+    // A line that arrives in pieces is waited for: the clock moved meanwhile.
+    now = getTime();
+  }
+  return GLOBAL_interrupt ? deadline + 1 : now;
 }
 
 int adoptAtRoot(move candidate, int value, int* score, int* alpha, int beta, int* bound, move* bestMove,
@@ -187,7 +208,7 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
 
   // Interior node. 1. Set-up.
   move best{};
-  std::int64_t now = getTime();
+  std::int64_t now = searchClock();
   int searchedCount = 0;
   int inCheckFlag = 0;
   int hashSearched = 0;
@@ -246,8 +267,6 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
   // (the result is then stored under `origin` and the node has been left).
   auto searchAndAdopt = [&](move candidate, move* top, int* sortTopChild, int origin) {
     child = NOVAL;
-    // The child probes the table first thing: its slot is fetched meanwhile.
-    prefetchSlot(modifyHashKey(key, candidate));
     miniMax(candidate, top, sortTopChild, board, -turn, ply + 1, depth, alpha, beta, engineSide, nullptr, &child,
             deadline, key, stackReset(candidate) ? &fresh : history, extensionBudget, data, &childLine,
             pendingInput, analyzing);
@@ -273,6 +292,8 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
     if (compactOnBoard(hashMove) && isLegal(candidate, board, lastMove)) {
       hashSearched = 1;
       searchedCount = 1;
+      // The child probes the table first thing: its slot is fetched meanwhile.
+      prefetchSlot(modifyHashKey(key, candidate));
       if (searchAndAdopt(candidate, moveTop, sortTop, 3)) return;
     } else {
       std::printf("Illegal Move found in Hash!  Ply: %i\n", ply + 1);
@@ -325,8 +346,13 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
   }
 
   // 9. Move loop, best ordering value first.
+  // Each child probes the table first thing. The slot of the move after it is
+  // fetched while the child is searched, so that it waits in the cache.
   for (int i = 0; i < n && now <= deadline; ++i) {
-    const move candidate = selectionSort(moveTop, sortTop, n);
+    int following;
+    const move candidate = selectionSortAhead(moveTop, sortTop, n, &following);
+    if (i == 0) prefetchSlot(modifyHashKey(key, candidate));
+    if (following >= 0) prefetchSlot(modifyHashKey(key, moveTop[following]));
     if (searchAndAdopt(candidate, moveTop + n, sortTop + n, 5)) return;
     if (child != ILLEGALVAL) ++searchedCount;
     now = pollAndReadClock(pendingInput, analyzing, deadline);

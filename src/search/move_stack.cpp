@@ -26,6 +26,28 @@ move selectionSort(move* moves, int* values, int n) {
   return moves[chosen];
 }
 
+move selectionSortAhead(move* moves, int* values, int n, int* nextChoice) {
+  int best = -1, chosen = -1;
+  int second = -1, runnerUp = -1;
+  for (int i = 0; i < n; ++i) {
+    const int value = values[i];
+    if (value == NOVAL) continue;
+    if (value > best) {
+      second = best;
+      runnerUp = chosen;
+      best = value;
+      chosen = i;
+    } else if (value > second) {
+      second = value;
+      runnerUp = i;
+    }
+  }
+  if (chosen < 0) chosen = 0;
+  *nextChoice = runnerUp;
+  values[chosen] = NOVAL;
+  return moves[chosen];
+}
+
 int isNewBest(int turn, int value, int* best) {
   if (value == ILLEGALVAL || value == NOVAL) return 0;
   const int taken = *best == NOVAL || (turn == 1 && value > *best) || (turn == -1 && value < *best);

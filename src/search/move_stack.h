@@ -29,6 +29,10 @@ extern int GLOBAL_interrupt;               // set by the search on a stopping co
 // ties); its value becomes NOVAL. Called at most n times on the same n moves.
 move selectionSort(move* moves, int* values, int n);
 
+// selectionSort that also tells which index the next call will choose (-1 when
+// none is left), so that the caller can fetch ahead what that move will need.
+move selectionSortAhead(move* moves, int* values, int n, int* nextChoice);
+
 // Takes `value` as the new best (1) or not (0) by the rule of the side to move.
 int isNewBest(int turn, int value, int* best);
 

@@ -39,6 +39,39 @@ TEST(SelectionSort, SkipsValuesAlreadyTakenAndAcceptsZero) {
   EXPECT_THAT(values, testing::Each(NOVAL));
 }
 
+// The look-ahead must name exactly the move the next selection takes, or the
+// search would fetch the wrong table slot; checked on arrays full of ties.
+TEST(SelectionSortAhead, NamesTheMoveTheNextCallTakes) {
+  unsigned seed = 7;
+  auto next = [&seed](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<unsigned>(range));
+  };
+  for (int round = 0; round < 200; ++round) {
+    const int n = 1 + next(12);
+    std::vector<move> moves;
+    std::vector<int> plain(n), ahead(n);
+    for (int i = 0; i < n; ++i) {
+      moves.push_back(squareMove(i % 8, i / 8, 0, 0));
+      plain[i] = ahead[i] = next(4) * 50;
+    }
+    int announced = -2;
+    for (int call = 0; call < n; ++call) {
+      const move expected = selectionSort(moves.data(), plain.data(), n);
+      int following = -2;
+      const move got = selectionSortAhead(moves.data(), ahead.data(), n, &following);
+      const int index = got.fromRank * 8 + got.fromFile;
+      ASSERT_EQ(index, expected.fromRank * 8 + expected.fromFile) << "round " << round << " call " << call;
+      if (call > 0) {
+        ASSERT_EQ(index, announced) << "round " << round << " call " << call;
+      }
+      ASSERT_EQ(following == -1, call == n - 1) << "round " << round << " call " << call;
+      announced = following;
+    }
+    EXPECT_EQ(plain, ahead);
+  }
+}
+
 struct NewBestCase {
   const char* name;
   int turn;
