@@ -26,7 +26,41 @@ move selectionSort(move* moves, int* values, int n) {
   return moves[chosen];
 }
 
-move selectionSortAhead(move* moves, int* values, int n, int* nextChoice) {
+namespace {
+
+constexpr int PACK_SLOTS = 1024;
+constexpr int PACK_VALUE_LIMIT = (1 << 20) - 1;
+
+}  // namespace
+
+int prepareOrdering(int* values, int n) {
+  if (n > PACK_SLOTS) return 0;
+  int low = 0, high = 0;
+  for (int i = 0; i < n; ++i) {
+    low = values[i] < low ? values[i] : low;
+    high = values[i] > high ? values[i] : high;
+  }
+  // Below zero selectionSort never prefers a value; above the limit the key overflows.
+  if (low < 0 || high > PACK_VALUE_LIMIT) return 0;
+  for (int i = 0; i < n; ++i) values[i] = values[i] * PACK_SLOTS + (PACK_SLOTS - 1 - i);
+  return 1;
+}
+
+move nextInOrder(move* moves, int* values, int n, int packed, int* following) {
+  if (packed) {
+    // The two largest keys, without a branch.
+    int first = -1, second = -1;
+    for (int i = 0; i < n; ++i) {
+      const int key = values[i];
+      const int lower = key < first ? key : first;
+      second = lower > second ? lower : second;
+      first = key > first ? key : first;
+    }
+    const int chosen = first < 0 ? 0 : PACK_SLOTS - 1 - (first & (PACK_SLOTS - 1));
+    *following = second < 0 ? -1 : PACK_SLOTS - 1 - (second & (PACK_SLOTS - 1));
+    values[chosen] = -1;
+    return moves[chosen];
+  }
   int best = -1, chosen = -1;
   int second = -1, runnerUp = -1;
   for (int i = 0; i < n; ++i) {
@@ -43,7 +77,7 @@ move selectionSortAhead(move* moves, int* values, int n, int* nextChoice) {
     }
   }
   if (chosen < 0) chosen = 0;
-  *nextChoice = runnerUp;
+  *following = runnerUp;
   values[chosen] = NOVAL;
   return moves[chosen];
 }

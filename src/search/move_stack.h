@@ -29,9 +29,16 @@ extern int GLOBAL_interrupt;               // set by the search on a stopping co
 // ties); its value becomes NOVAL. Called at most n times on the same n moves.
 move selectionSort(move* moves, int* values, int n);
 
-// selectionSort that also tells which index the next call will choose (-1 when
-// none is left), so that the caller can fetch ahead what that move will need.
-move selectionSortAhead(move* moves, int* values, int n, int* nextChoice);
+// The move loops take their moves in selectionSort's order through a faster
+// form. prepareOrdering packs each value with its index (value * 1024 +
+// 1023 - index), so that the move selectionSort would take is the plain
+// maximum; it returns 0 and leaves the values as they are when the list is
+// too long or a value out of range. nextInOrder then takes the next move (a
+// packed key becomes -1 once taken, a plain value NOVAL) and names the index
+// the following call will take, -1 when none is left, so that the caller can
+// fetch ahead what that move will need.
+int prepareOrdering(int* values, int n);
+move nextInOrder(move* moves, int* values, int n, int packed, int* following);
 
 // Takes `value` as the new best (1) or not (0) by the rule of the side to move.
 int isNewBest(int turn, int value, int* best);

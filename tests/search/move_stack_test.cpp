@@ -39,27 +39,30 @@ TEST(SelectionSort, SkipsValuesAlreadyTakenAndAcceptsZero) {
   EXPECT_THAT(values, testing::Each(NOVAL));
 }
 
-// The look-ahead must name exactly the move the next selection takes, or the
-// search would fetch the wrong table slot; checked on arrays full of ties.
-TEST(SelectionSortAhead, NamesTheMoveTheNextCallTakes) {
+// The move loops' faster selection must take exactly selectionSort's order,
+// packed or not, and name the move its next call takes, or the search would
+// fetch the wrong table slot; checked on lists full of ties.
+TEST(NextInOrder, FollowsSelectionSortAndNamesTheNextMove) {
   unsigned seed = 7;
   auto next = [&seed](int range) {
     seed = seed * 1103515245u + 12345u;
     return static_cast<int>((seed >> 16) % static_cast<unsigned>(range));
   };
-  for (int round = 0; round < 200; ++round) {
-    const int n = 1 + next(12);
+  for (int round = 0; round < 400; ++round) {
+    const int n = 1 + next(40);
     std::vector<move> moves;
-    std::vector<int> plain(n), ahead(n);
+    std::vector<int> plain(n), ordered(n);
     for (int i = 0; i < n; ++i) {
       moves.push_back(squareMove(i % 8, i / 8, 0, 0));
-      plain[i] = ahead[i] = next(4) * 50;
+      plain[i] = ordered[i] = next(4) * 50 + (round % 3 == 0 ? next(2) * 900 : 0);
     }
+    const int packed = round % 2 == 0 ? prepareOrdering(ordered.data(), n) : 0;
+    ASSERT_EQ(packed, round % 2 == 0);
     int announced = -2;
     for (int call = 0; call < n; ++call) {
       const move expected = selectionSort(moves.data(), plain.data(), n);
       int following = -2;
-      const move got = selectionSortAhead(moves.data(), ahead.data(), n, &following);
+      const move got = nextInOrder(moves.data(), ordered.data(), n, packed, &following);
       const int index = got.fromRank * 8 + got.fromFile;
       ASSERT_EQ(index, expected.fromRank * 8 + expected.fromFile) << "round " << round << " call " << call;
       if (call > 0) {
@@ -68,8 +71,18 @@ TEST(SelectionSortAhead, NamesTheMoveTheNextCallTakes) {
       ASSERT_EQ(following == -1, call == n - 1) << "round " << round << " call " << call;
       announced = following;
     }
-    EXPECT_EQ(plain, ahead);
   }
+}
+
+TEST(NextInOrder, LeavesValuesItCannotPackAsTheyAre) {
+  std::vector<int> negative = {5, -3, 7};
+  EXPECT_EQ(prepareOrdering(negative.data(), 3), 0);
+  EXPECT_THAT(negative, testing::ElementsAre(5, -3, 7));
+  std::vector<int> huge = {5, 1 << 20};
+  EXPECT_EQ(prepareOrdering(huge.data(), 2), 0);
+  std::vector<int> longList(1025, 1);
+  EXPECT_EQ(prepareOrdering(longList.data(), 1025), 0);
+  EXPECT_THAT(longList, testing::Each(1));
 }
 
 struct NewBestCase {
