@@ -1,6 +1,8 @@
 // Check detection along the attack vectors, and whole-board attack tests.
 #include "rules/check.h"
 
+#include <array>
+
 #include "movegen/vectors.h"
 #include "state/make_move.h"
 
@@ -37,7 +39,33 @@ int squareAttacked(int file, int rank, const char* board, int attackerIsWhite) {
   return 0;
 }
 
+// Relations between two squares: on one line or diagonal, a knight's jump apart.
+constexpr unsigned char SAME_LINE = 1, KNIGHT_JUMP = 2;
+
+constexpr std::array<unsigned char, 64 * 64> buildRelations() {
+  std::array<unsigned char, 64 * 64> table{};
+  for (int a = 0; a < 64; ++a) {
+    for (int b = 0; b < 64; ++b) {
+      const int df = a / 8 - b / 8, dr = a % 8 - b % 8;
+      const int af = df < 0 ? -df : df, ar = dr < 0 ? -dr : dr;
+      unsigned char relation = 0;
+      if (a != b && (af == 0 || ar == 0 || af == ar)) relation |= SAME_LINE;
+      if ((af == 1 && ar == 2) || (af == 2 && ar == 1)) relation |= KNIGHT_JUMP;
+      table[a * 64 + b] = relation;
+    }
+  }
+  return table;
+}
+
+constexpr std::array<unsigned char, 64 * 64> relations = buildRelations();
+
 }  // namespace
+
+int mayExposeOwnKing(int from, int king) { return relations[from * 64 + king] & SAME_LINE; }
+
+int mayAttackKing(int from, int to, int king) {
+  return (relations[from * 64 + king] & SAME_LINE) || relations[to * 64 + king] != 0;
+}
 
 int inCheck(char colour, const char* board, int whiteKingFile, int whiteKingRank, int blackKingFile,
             int blackKingRank) {

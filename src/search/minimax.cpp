@@ -27,6 +27,35 @@ int kingAttacked(char colour, const char* board, const evalData* data) {
                  data->blackKingRank);
 }
 
+int kingSquare(char colour, const evalData* data) {
+  return colour == 'W' ? data->whiteKingFile * 8 + data->whiteKingRank : data->blackKingFile * 8 + data->blackKingRank;
+}
+
+// Whether `lastMove` left the side to move in check. Its king was not
+// attacked before the move (the parent's entry test threw such positions
+// out), so most moves are cleared by their squares alone.
+int leftInCheck(move lastMove, char toMove, const char* board, const evalData* data) {
+  const int screened = lastMove.piece != 'K' && lastMove.piece != 'k' && !lastMove.enPassant;
+  if (screened && !mayAttackKing(lastMove.fromFile * 8 + lastMove.fromRank, lastMove.toFile * 8 + lastMove.toRank,
+                                 kingSquare(toMove, data))) {
+    return 0;
+  }
+  return kingAttacked(toMove, board, data);
+}
+
+// Whether the mover of the move a child is about to make stands in check:
+// 0 no, 1 yes, -1 not known. The parent sets it just before the call and
+// the child takes it at entry, leaving -1 behind, so a search started from
+// outside always finds it unknown.
+int moverInCheckForChild = -1;
+
+// Whether `lastMove` left its mover's king attacked.
+int leftOwnKingAttacked(move lastMove, int moverWasInCheck, char mover, const char* board, const evalData* data) {
+  const int screened = moverWasInCheck == 0 && lastMove.piece != 'K' && lastMove.piece != 'k' && !lastMove.enPassant;
+  if (screened && !mayExposeOwnKing(lastMove.fromFile * 8 + lastMove.fromRank, kingSquare(mover, data))) return 0;
+  return kingAttacked(mover, board, data);
+}
+
 // A table move is only trusted once its squares are on the board.
 int compactOnBoard(int compact) {
   const unsigned packed = static_cast<unsigned>(compact);
@@ -155,8 +184,10 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
              inputText* pendingInput, int analyzing) {
   // Node entry: make the move, then throw away a position whose mover left
   // its king attacked. The root position itself is never taken back.
+  const int moverWasInCheck = ply > 0 ? moverInCheckForChild : -1;
+  moverInCheckForChild = -1;
   if (ply > 0) executeMove(board, lastMove, data);
-  if (kingAttacked(sideToPlay(-turn, engineSide), board, data)) {
+  if (leftOwnKingAttacked(lastMove, moverWasInCheck, sideToPlay(-turn, engineSide), board, data)) {
     *score = ILLEGALVAL;
     if (ply > 0) undoMove(board, lastMove, data);
     return;
@@ -171,7 +202,7 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
   // Leaf: extended when in check, otherwise scored by the quiescence search.
   int extendedAsLeaf = 0;
   if (ply == depth) {
-    if (extensionBudget > 0 && kingAttacked(toMove, board, data)) {
+    if (extensionBudget > 0 && leftInCheck(lastMove, toMove, board, data)) {
       ++depth;
       --extensionBudget;
       extendedAsLeaf = 1;
@@ -242,8 +273,10 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
   int bound = turn == 1 ? 1 : 2;
   *score = NOVAL;
   // 5. Check extension.
+  int toMoveInCheck = extendedAsLeaf ? 1 : -1;
   if (!extendedAsLeaf && extensionBudget > 0) {
-    inCheckFlag = kingAttacked(toMove, board, data);
+    inCheckFlag = leftInCheck(lastMove, toMove, board, data);
+    toMoveInCheck = inCheckFlag;
     if (inCheckFlag) {
       ++depth;
       --extensionBudget;
@@ -267,6 +300,7 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
   // (the result is then stored under `origin` and the node has been left).
   auto searchAndAdopt = [&](move candidate, move* top, int* sortTopChild, int origin) {
     child = NOVAL;
+    moverInCheckForChild = toMoveInCheck;
     miniMax(candidate, top, sortTopChild, board, -turn, ply + 1, depth, alpha, beta, engineSide, nullptr, &child,
             deadline, key, stackReset(candidate) ? &fresh : history, extensionBudget, data, &childLine,
             pendingInput, analyzing);

@@ -1,7 +1,8 @@
 // Invariants checked at every node of the perft trees of the positions in
 // tests/perft/positions.tsv: keys carried move by move, make and unmake,
-// check evasions against the king-safe moves, and the legality test of a
-// given move against the generator on every pair of squares.
+// check evasions against the king-safe moves, the legality test of a given
+// move against the generator on every pair of squares, and the square
+// screens in front of the check test.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -67,6 +68,7 @@ class TreeCheck {
   std::vector<std::string> findings;
   std::uint64_t findingCount = 0;
   std::uint64_t nodesInCheck = 0;
+  std::uint64_t screened = 0;
 
  private:
   void note(const std::string& what) {
@@ -91,10 +93,13 @@ class TreeCheck {
     if (status != GEN_OK) note("generate status " + std::to_string(status));
 
     std::array<std::array<char, 64>, 64> safeListed{};
+    const int moverInCheck = inCheckWrapper(side, board_);
+    const kingSquares kingsBefore = findKings(board_);
     for (int i = 0; i < n; ++i) {
       const move m = moves[i];
       executeMove(board_, m, &data_);
       path_.push_back(moveText(m));
+      checkScreens(m, side, moverInCheck, kingsBefore);
 
       // Keys: the parent's key carried over the move equals the child's from scratch.
       if (modifyHashKey(key, m) != generateHashKey(board_, m, other)) note("modifyHashKey disagrees");
@@ -124,6 +129,27 @@ class TreeCheck {
     compareEvasions(lastMove, side);
     checkLegality(lastMove, safeListed);
     if (boardText(board_) != boardAtEntry) note("the checks changed the board");
+  }
+
+  // The search clears most moves of the check tests by their squares alone;
+  // a move so cleared must indeed leave the king unattacked. Neither king
+  // moved, so the squares from before the move still hold.
+  void checkScreens(const move& m, char side, int moverInCheck, kingSquares kings) {
+    if (m.piece == 'K' || m.piece == 'k' || m.enPassant) return;
+    const char other = side == 'W' ? 'B' : 'W';
+    const int own = side == 'W' ? kings.whiteKingFile * 8 + kings.whiteKingRank
+                                : kings.blackKingFile * 8 + kings.blackKingRank;
+    const int theirs = side == 'W' ? kings.blackKingFile * 8 + kings.blackKingRank
+                                   : kings.whiteKingFile * 8 + kings.whiteKingRank;
+    const int from = m.fromFile * 8 + m.fromRank, to = m.toFile * 8 + m.toRank;
+    if (!moverInCheck && !mayExposeOwnKing(from, own)) {
+      ++screened;
+      if (inCheckWrapper(side, board_)) note(moveText(m) + " cleared but exposes its own king");
+    }
+    if (!mayAttackKing(from, to, theirs)) {
+      ++screened;
+      if (inCheckWrapper(other, board_)) note(moveText(m) + " cleared but gives check");
+    }
   }
 
   // The evasion generator keeps exactly the king-safe moves of generate, in
@@ -211,6 +237,7 @@ TEST_P(PerftTree, EveryNodePassesTheCrossChecks) {
   EXPECT_EQ(check.findingCount, 0u) << testing::PrintToString(check.findings);
   // The evasion comparison has to have met the side to move in check.
   EXPECT_GT(check.nodesInCheck, 0u);
+  EXPECT_GT(check.screened, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, PerftTree, testing::ValuesIn(treeRows()),
