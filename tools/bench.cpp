@@ -2,6 +2,7 @@
 // preparing the engine from a fixed seed, and prints the nodes and time of
 // each and in total. The total node count is the search's signature: it
 // repeats exactly from run to run, and only a change of the search moves it.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cinttypes>
@@ -82,5 +83,7 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "Total time (ms) : %" PRId64 "\n", elapsed);
   std::fprintf(stderr, "Nodes searched  : %" PRId64 "\n", totalNodes);
   std::fprintf(stderr, "Nodes/second    : %" PRId64 "\n", elapsed > 0 ? totalNodes * 1000 / elapsed : totalNodes);
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) == 0) std::fprintf(stderr, "Peak memory (KiB): %ld\n", usage.ru_maxrss);
   return 0;
 }

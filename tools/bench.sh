@@ -1,14 +1,131 @@
 #!/usr/bin/env bash
-# Speed figures of the release build: perft 6 from the start position in
-# leaves per second, and the search bench (nodes, signature, nodes per second).
+# Speed and memory figures of a release build.
+#
+#   tools/bench.sh [--analysis SECONDS] [BUILD]
+#       perft 6 from the start position (leaves per second), the search bench
+#       (signature, nodes per second, peak memory), the time from start-up to
+#       the feature line (median of 20), and the peak memory of the program
+#       in an analysis of SECONDS (default 60).
+#   tools/bench.sh --vs OTHER [--runs N] [BUILD]
+#       side by side: perft 6 and bench 6 of BUILD and OTHER in turn, N times
+#       (default 5), with the medians and the median of the pairwise ratios
+#       BUILD/OTHER. OTHER is a build folder or a git revision, which is then
+#       built in build-rev-<revision>/. Signatures and counts must agree.
+# BUILD defaults to build/, made by `make build`.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+vs=""
+runs=5
+analysis=60
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --vs) vs=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    --analysis) analysis=$2; shift 2 ;;
+    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
+    *) break ;;
+  esac
+done
 build=${1:-build}
+start_fen="rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
+for tool in perft bench; do
+  [ -x "$build/$tool" ] || { echo "bench.sh: $build/$tool is missing (make build)" >&2; exit 2; }
+done
 
-start=$(date +%s%N)
-leaves=$("$build/perft" "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1" 6 | tail -n 1)
-end=$(date +%s%N)
-ms=$(( (end - start) / 1000000 ))
-echo "perft 6: $leaves leaves in $ms ms, $(( leaves * 1000 / (ms > 0 ? ms : 1) )) leaves/s"
+# Runs a command: its wall and user seconds land in t_wall and t_user, its output in out.
+scratch=$(mktemp)
+trap 'rm -f "$scratch" "$scratch".*' EXIT
+timed() {
+  local times
+  times=$( { TIMEFORMAT='%R %U'; time "$@" >"$scratch" 2>&1; } 2>&1 )
+  read -r t_wall t_user <<<"$times"
+  out=$(cat "$scratch")
+}
 
-"$build/bench" 6
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+if [ -z "$vs" ]; then
+  timed "$build/perft" "$start_fen" 6
+  leaves=$(echo "$out" | tail -n 1)
+  awk -v l="$leaves" -v w="$t_wall" 'BEGIN { printf "perft 6: %d leaves in %.2f s, %.1f M leaves/s\n", l, w, l / w / 1e6 }'
+  "$build/bench" 6 2>&1 | tail -n 4
+  python3 - "$build/vadav-talvo" "$analysis" <<'PY'
+import statistics, subprocess, sys, time
+engine, seconds = sys.argv[1], int(sys.argv[2])
+
+def start():
+    return subprocess.Popen([engine], stdin=subprocess.PIPE, stdout=subprocess.PIPE, bufsize=0)
+
+delays = []
+for _ in range(20):
+    began = time.monotonic()
+    p = start()
+    p.stdin.write(b"xboard\nprotover 2\n")
+    for line in p.stdout:
+        if line.startswith(b"feature "):
+            delays.append((time.monotonic() - began) * 1000)
+            break
+    p.stdin.write(b"quit\n")
+    p.stdin.close()
+    p.wait()
+print("start-up to feature line: median %.1f ms, max %.1f ms (20 starts)" % (statistics.median(delays), max(delays)))
+
+p = start()
+p.stdin.write(b"xboard\nprotover 2\npost\nanalyze\n")
+time.sleep(seconds)
+with open("/proc/%d/status" % p.pid) as status:
+    peak = next(int(l.split()[1]) for l in status if l.startswith("VmHWM:"))
+p.stdin.write(b"exit\nquit\n")
+p.stdin.close()
+p.stdout.read()
+p.wait()
+print("peak memory in a %d s analysis: %.1f MiB" % (seconds, peak / 1024))
+PY
+  exit 0
+fi
+
+# Side by side.
+other=$vs
+if [ ! -x "$other/bench" ]; then
+  rev=$(git rev-parse --short "$vs") || { echo "bench.sh: $vs is neither a build folder nor a revision" >&2; exit 2; }
+  other="$root/build-rev-$rev"
+  if [ ! -x "$other/bench" ]; then
+    src=$(mktemp -d)
+    git worktree add --detach "$src" "$rev" >/dev/null
+    cmake -S "$src" -B "$other" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+    cmake --build "$other" --target perft bench -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+    git worktree remove --force "$src"
+  fi
+  # Older trees put the tools under tools/.
+  [ -x "$other/bench" ] || other="$other/tools"
+fi
+echo "A = $build, B = $other; $runs runs each, in turn"
+: > "$scratch.pairs"
+for i in $(seq "$runs"); do
+  for side in A B; do
+    dir=$build; [ "$side" = B ] && dir=$other
+    timed "$dir/perft" "$start_fen" 6
+    pw=$t_wall pu=$t_user
+    pl=$(echo "$out" | tail -n 1)
+    timed "$dir/bench" 6
+    bn=$(echo "$out" | awk -F: '/Nodes searched/ { gsub(/ /, "", $2); print $2 }')
+    echo "$i $side $pw $pu $pl $t_wall $t_user $bn" >> "$scratch.pairs"
+  done
+done
+awk '
+  { key = $1; if ($2 == "A") { pa[key] = $3; ba[key] = $6; bua[key] = $7; la = $5; na = $8 }
+    else { pb[key] = $3; bb[key] = $6; bub[key] = $7; lb = $5; nb = $8 } }
+  END {
+    if (la != lb) printf "perft counts differ: %s against %s\n", la, lb
+    if (na != nb) printf "bench signatures differ: %s against %s\n", na, nb
+    for (k in pa) print "ratio", pa[k] / pb[k], ba[k] / bb[k], bua[k] / bub[k] > "/dev/stderr"
+    printf "perft 6 leaves %s (A) %s (B); bench signature %s (A) %s (B)\n", la, lb, na, nb
+  }' "$scratch.pairs" 2>"$scratch.ratios"
+col() { awk -v s="$1" -v c="$2" '$2 == s { print $c }' "$scratch.pairs" | median; }
+pa=$(col A 3); pb=$(col B 3); ba=$(col A 6); bb=$(col B 6)
+leaves=$(awk '$2 == "A" { print $5; exit }' "$scratch.pairs")
+awk -v l="$leaves" -v a="$pa" -v b="$pb" 'BEGIN { printf "perft 6 wall s, median: A %.2f (%.1f M leaves/s), B %.2f (%.1f M leaves/s)\n", a, l / a / 1e6, b, l / b / 1e6 }'
+echo "bench 6 wall s, median: A $ba, B $bb"
+echo "median of pairwise ratios A/B: perft wall $(awk '{ print $2 }' "$scratch.ratios" | median), bench wall $(awk '{ print $3 }' "$scratch.ratios" | median), bench user $(awk '{ print $4 }' "$scratch.ratios" | median)"
