@@ -382,10 +382,10 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
   // 9. Move loop, best ordering value first.
   // Each child probes the table first thing. The slot of the move after it is
   // fetched while the child is searched, so that it waits in the cache.
-  const int packed = prepareOrdering(sortTop, n);
+  moveOrder order = prepareOrdering(sortTop, n);
   for (int i = 0; i < n && now <= deadline; ++i) {
     int following;
-    const move candidate = nextInOrder(moveTop, sortTop, n, packed, &following);
+    const move candidate = nextInOrder(moveTop, sortTop, n, &order, &following);
     if (i == 0) prefetchSlot(modifyHashKey(key, candidate));
     if (following >= 0) prefetchSlot(modifyHashKey(key, moveTop[following]));
     if (searchAndAdopt(candidate, moveTop + n, sortTop + n, 5)) return;

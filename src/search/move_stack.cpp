@@ -3,6 +3,9 @@
 
 #include "rules/check.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace engine {
 
 move movelist[MOVE_STACK_SIZE];
@@ -33,34 +36,28 @@ constexpr int PACK_VALUE_LIMIT = (1 << 20) - 1;
 
 }  // namespace
 
-int prepareOrdering(int* values, int n) {
-  if (n > PACK_SLOTS) return 0;
+moveOrder prepareOrdering(int* values, int n) {
+  moveOrder order{0, 0, 0};
+  if (n > PACK_SLOTS) return order;
   int low = 0, high = 0;
   for (int i = 0; i < n; ++i) {
     low = values[i] < low ? values[i] : low;
     high = values[i] > high ? values[i] : high;
   }
   // Below zero selectionSort never prefers a value; above the limit the key overflows.
-  if (low < 0 || high > PACK_VALUE_LIMIT) return 0;
+  if (low < 0 || high > PACK_VALUE_LIMIT) return order;
   for (int i = 0; i < n; ++i) values[i] = values[i] * PACK_SLOTS + (PACK_SLOTS - 1 - i);
-  return 1;
+  order.packed = 1;
+  return order;
 }
 
-move nextInOrder(move* moves, int* values, int n, int packed, int* following) {
-  if (packed) {
-    // The two largest keys, without a branch.
-    int first = -1, second = -1;
-    for (int i = 0; i < n; ++i) {
-      const int key = values[i];
-      const int lower = key < first ? key : first;
-      second = lower > second ? lower : second;
-      first = key > first ? key : first;
-    }
-    const int chosen = first < 0 ? 0 : PACK_SLOTS - 1 - (first & (PACK_SLOTS - 1));
-    *following = second < 0 ? -1 : PACK_SLOTS - 1 - (second & (PACK_SLOTS - 1));
-    values[chosen] = -1;
-    return moves[chosen];
-  }
+namespace {
+
+constexpr int SORT_AFTER = 2;
+
+int keyIndex(int key) { return PACK_SLOTS - 1 - (key & (PACK_SLOTS - 1)); }
+
+move scanPlain(move* moves, int* values, int n, int* following) {
   int best = -1, chosen = -1;
   int second = -1, runnerUp = -1;
   for (int i = 0; i < n; ++i) {
@@ -80,6 +77,36 @@ move nextInOrder(move* moves, int* values, int n, int packed, int* following) {
   *following = runnerUp;
   values[chosen] = NOVAL;
   return moves[chosen];
+}
+
+}  // namespace
+
+move nextInOrder(move* moves, int* values, int n, moveOrder* order, int* following) {
+  if (!order->packed) return scanPlain(moves, values, n, following);
+  const int taken = order->taken++;
+  if (taken < SORT_AFTER) {
+    // The two largest keys, without a branch; a taken key is -1.
+    int first = -1, second = -1;
+    for (int i = 0; i < n; ++i) {
+      const int key = values[i];
+      const int lower = key < first ? key : first;
+      second = lower > second ? lower : second;
+      first = key > first ? key : first;
+    }
+    const int chosen = first < 0 ? 0 : keyIndex(first);
+    *following = second < 0 ? -1 : keyIndex(second);
+    values[chosen] = -1;
+    return moves[chosen];
+  }
+  if (!order->sorted) {
+    std::sort(values, values + n, std::greater<int>());
+    order->sorted = 1;
+  }
+  // Sorted at the third move: the key of move k stands at k - SORT_AFTER.
+  const int position = taken - SORT_AFTER;
+  const int left = n - SORT_AFTER;
+  *following = position + 1 < left ? keyIndex(values[position + 1]) : -1;
+  return moves[position < left ? keyIndex(values[position]) : 0];
 }
 
 int isNewBest(int turn, int value, int* best) {

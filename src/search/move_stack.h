@@ -32,13 +32,19 @@ move selectionSort(move* moves, int* values, int n);
 // The move loops take their moves in selectionSort's order through a faster
 // form. prepareOrdering packs each value with its index (value * 1024 +
 // 1023 - index), so that the move selectionSort would take is the plain
-// maximum; it returns 0 and leaves the values as they are when the list is
-// too long or a value out of range. nextInOrder then takes the next move (a
-// packed key becomes -1 once taken, a plain value NOVAL) and names the index
-// the following call will take, -1 when none is left, so that the caller can
-// fetch ahead what that move will need.
-int prepareOrdering(int* values, int n);
-move nextInOrder(move* moves, int* values, int n, int packed, int* following);
+// maximum; it leaves the values as they are when the list is too long or a
+// value out of range, and nextInOrder then scans as selectionSort does.
+// Packed keys are distinct: after two moves, which is where most cut-offs
+// have happened, the rest are sorted once instead of scanned for each move.
+// nextInOrder also names the index the following call will take, -1 when
+// none is left, so that the caller can fetch ahead what that move will need.
+struct moveOrder {
+  int packed;  // the values hold packed keys
+  int taken;   // moves taken so far
+  int sorted;  // the keys not taken stand sorted, best first, at the front
+};
+moveOrder prepareOrdering(int* values, int n);
+move nextInOrder(move* moves, int* values, int n, moveOrder* order, int* following);
 
 // Takes `value` as the new best (1) or not (0) by the rule of the side to move.
 int isNewBest(int turn, int value, int* best);

@@ -34,10 +34,10 @@ void tacticaleval(move lastMove, move* moveTop, int* sortTop, char* board, int t
   }
   // 6. Best first, the window narrowing as values come in.
   int child = NOVAL;
-  const int packed = prepareOrdering(sortTop, n);
+  moveOrder order = prepareOrdering(sortTop, n);
   for (int i = 0; i < n; ++i) {
     int following;
-    const move next = nextInOrder(moveTop, sortTop, n, packed, &following);
+    const move next = nextInOrder(moveTop, sortTop, n, &order, &following);
     tacticaleval(next, moveTop + n, sortTop + n, board, -turn, alpha, beta, engineSide, &child, nullptr, data);
     if (isNewBest(turn, child, score) && checkPruning(turn, score, &alpha, &beta, nullptr)) break;
   }

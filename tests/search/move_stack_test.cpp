@@ -56,13 +56,14 @@ TEST(NextInOrder, FollowsSelectionSortAndNamesTheNextMove) {
       moves.push_back(squareMove(i % 8, i / 8, 0, 0));
       plain[i] = ordered[i] = next(4) * 50 + (round % 3 == 0 ? next(2) * 900 : 0);
     }
-    const int packed = round % 2 == 0 ? prepareOrdering(ordered.data(), n) : 0;
-    ASSERT_EQ(packed, round % 2 == 0);
+    moveOrder order{0, 0, 0};
+    if (round % 2 == 0) order = prepareOrdering(ordered.data(), n);
+    ASSERT_EQ(order.packed, round % 2 == 0);
     int announced = -2;
     for (int call = 0; call < n; ++call) {
       const move expected = selectionSort(moves.data(), plain.data(), n);
       int following = -2;
-      const move got = nextInOrder(moves.data(), ordered.data(), n, packed, &following);
+      const move got = nextInOrder(moves.data(), ordered.data(), n, &order, &following);
       const int index = got.fromRank * 8 + got.fromFile;
       ASSERT_EQ(index, expected.fromRank * 8 + expected.fromFile) << "round " << round << " call " << call;
       if (call > 0) {
@@ -76,12 +77,12 @@ TEST(NextInOrder, FollowsSelectionSortAndNamesTheNextMove) {
 
 TEST(NextInOrder, LeavesValuesItCannotPackAsTheyAre) {
   std::vector<int> negative = {5, -3, 7};
-  EXPECT_EQ(prepareOrdering(negative.data(), 3), 0);
+  EXPECT_EQ(prepareOrdering(negative.data(), 3).packed, 0);
   EXPECT_THAT(negative, testing::ElementsAre(5, -3, 7));
   std::vector<int> huge = {5, 1 << 20};
-  EXPECT_EQ(prepareOrdering(huge.data(), 2), 0);
+  EXPECT_EQ(prepareOrdering(huge.data(), 2).packed, 0);
   std::vector<int> longList(1025, 1);
-  EXPECT_EQ(prepareOrdering(longList.data(), 1025), 0);
+  EXPECT_EQ(prepareOrdering(longList.data(), 1025).packed, 0);
   EXPECT_THAT(longList, testing::Each(1));
 }
 
