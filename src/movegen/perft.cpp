@@ -10,25 +10,22 @@ namespace engine {
 
 namespace {
 
-int kingSafe(const char* board, char mover, const evalData* data) {
-  return !inCheck(mover, board, data->whiteKingFile, data->whiteKingRank, data->blackKingFile,
-                  data->blackKingRank);
+kingSquares kingsOf(const evalData* data) {
+  return {data->whiteKingFile, data->whiteKingRank, data->blackKingFile, data->blackKingRank};
 }
-
-}  // namespace
-
-namespace {
 
 std::uint64_t perftFrom(char* board, move lastMove, char side, int depth, evalData* data, move* moveTop,
                         int* sortTop) {
   int status = 0;
   const int n = generate(lastMove, moveTop, sortTop, board, side, &status, NOVAL, 0, 1);
   const char other = side == 'W' ? 'B' : 'W';
+  const int inCheckNow = inCheck(side, board, data->whiteKingFile, data->whiteKingRank, data->blackKingFile,
+                                 data->blackKingRank);
   std::uint64_t leaves = 0;
   for (int i = 0; i < n; ++i) {
     const move m = moveTop[i];
     executeMove(board, m, data);
-    if (kingSafe(board, side, data)) {
+    if (!moverLeftInCheck(m, inCheckNow, side, board, kingsOf(data))) {
       leaves += depth == 1 ? 1 : perftFrom(board, m, other, depth - 1, data, moveTop + n, sortTop + n);
     }
     undoMove(board, m, data);

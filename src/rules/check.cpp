@@ -67,6 +67,33 @@ int mayAttackKing(int from, int to, int king) {
   return (relations[from * 64 + king] & SAME_LINE) || relations[to * 64 + king] != 0;
 }
 
+namespace {
+
+int kingSquareOf(char colour, kingSquares kings) {
+  return colour == 'W' ? kings.whiteKingFile * 8 + kings.whiteKingRank : kings.blackKingFile * 8 + kings.blackKingRank;
+}
+
+int screenable(const move& made) { return made.piece != 'K' && made.piece != 'k' && !made.enPassant; }
+
+}  // namespace
+
+int moverLeftInCheck(const move& made, int moverWasInCheck, char mover, const char* board, kingSquares kings) {
+  if (moverWasInCheck == 0 && screenable(made) &&
+      !mayExposeOwnKing(made.fromFile * 8 + made.fromRank, kingSquareOf(mover, kings))) {
+    return 0;
+  }
+  return inCheck(mover, board, kings.whiteKingFile, kings.whiteKingRank, kings.blackKingFile, kings.blackKingRank);
+}
+
+int opponentLeftInCheck(const move& made, char opponent, const char* board, kingSquares kings) {
+  if (screenable(made) && !mayAttackKing(made.fromFile * 8 + made.fromRank, made.toFile * 8 + made.toRank,
+                                         kingSquareOf(opponent, kings))) {
+    return 0;
+  }
+  return inCheck(opponent, board, kings.whiteKingFile, kings.whiteKingRank, kings.blackKingFile,
+                 kings.blackKingRank);
+}
+
 int inCheck(char colour, const char* board, int whiteKingFile, int whiteKingRank, int blackKingFile,
             int blackKingRank) {
   const int white = colour == 'W';

@@ -20,6 +20,13 @@ int inCheck(char colour, const char* board, int whiteKingFile, int whiteKingRank
 int mayExposeOwnKing(int from, int king);
 int mayAttackKing(int from, int to, int king);
 
+// inCheck behind those screens, with `made` already on the board and the
+// king squares as they stand after it. moverWasInCheck tells whether the
+// mover stood in check before the move: 0 no, 1 yes, -1 not known. The
+// opponent's king cannot have been attacked before the move.
+int moverLeftInCheck(const move& made, int moverWasInCheck, char mover, const char* board, kingSquares kings);
+int opponentLeftInCheck(const move& made, char opponent, const char* board, kingSquares kings);
+
 // inCheck with the king squares found by scanning the board.
 int inCheckWrapper(char colour, const char* board);
 

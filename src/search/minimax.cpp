@@ -22,25 +22,14 @@ namespace {
 unsigned low(std::uint64_t key) { return static_cast<unsigned>(key); }
 unsigned high(std::uint64_t key) { return static_cast<unsigned>(key >> 32); }
 
-int kingAttacked(char colour, const char* board, const evalData* data) {
-  return inCheck(colour, board, data->whiteKingFile, data->whiteKingRank, data->blackKingFile,
-                 data->blackKingRank);
-}
-
-int kingSquare(char colour, const evalData* data) {
-  return colour == 'W' ? data->whiteKingFile * 8 + data->whiteKingRank : data->blackKingFile * 8 + data->blackKingRank;
+kingSquares kingsOf(const evalData* data) {
+  return {data->whiteKingFile, data->whiteKingRank, data->blackKingFile, data->blackKingRank};
 }
 
 // Whether `lastMove` left the side to move in check. Its king was not
-// attacked before the move (the parent's entry test threw such positions
-// out), so most moves are cleared by their squares alone.
+// attacked before the move: the parent's entry test threw such positions out.
 int leftInCheck(move lastMove, char toMove, const char* board, const evalData* data) {
-  const int screened = lastMove.piece != 'K' && lastMove.piece != 'k' && !lastMove.enPassant;
-  if (screened && !mayAttackKing(lastMove.fromFile * 8 + lastMove.fromRank, lastMove.toFile * 8 + lastMove.toRank,
-                                 kingSquare(toMove, data))) {
-    return 0;
-  }
-  return kingAttacked(toMove, board, data);
+  return opponentLeftInCheck(lastMove, toMove, board, kingsOf(data));
 }
 
 // Whether the mover of the move a child is about to make stands in check:
@@ -51,9 +40,7 @@ int moverInCheckForChild = -1;
 
 // Whether `lastMove` left its mover's king attacked.
 int leftOwnKingAttacked(move lastMove, int moverWasInCheck, char mover, const char* board, const evalData* data) {
-  const int screened = moverWasInCheck == 0 && lastMove.piece != 'K' && lastMove.piece != 'k' && !lastMove.enPassant;
-  if (screened && !mayExposeOwnKing(lastMove.fromFile * 8 + lastMove.fromRank, kingSquare(mover, data))) return 0;
-  return kingAttacked(mover, board, data);
+  return moverLeftInCheck(lastMove, moverWasInCheck, mover, board, kingsOf(data));
 }
 
 // A table move is only trusted once its squares are on the board.
