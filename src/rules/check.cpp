@@ -77,21 +77,47 @@ int screenable(const move& made) { return made.piece != 'K' && made.piece != 'k'
 
 }  // namespace
 
-int moverLeftInCheck(const move& made, int moverWasInCheck, char mover, const char* board, kingSquares kings) {
-  if (moverWasInCheck == 0 && screenable(made) &&
-      !mayExposeOwnKing(made.fromFile * 8 + made.fromRank, kingSquareOf(mover, kings))) {
-    return 0;
+namespace {
+
+// Whether the first piece met on the line from `king` through `through` is
+// a queen or a slider of the line's kind, of the colour of `queen`.
+int lineAttacks(const char* board, int king, int through, char queen, char rook, char bishop) {
+  const int fileStep = (through / 8 > king / 8) - (through / 8 < king / 8);
+  const int rankStep = (through % 8 > king % 8) - (through % 8 < king % 8);
+  const char slider = fileStep == 0 || rankStep == 0 ? rook : bishop;
+  for (int file = king / 8 + fileStep, rank = king % 8 + rankStep; file >= 0 && file < 8 && rank >= 0 && rank < 8;
+       file += fileStep, rank += rankStep) {
+    const char c = board[file * 8 + rank];
+    if (c != '-') return c == queen || c == slider;
   }
-  return inCheck(mover, board, kings.whiteKingFile, kings.whiteKingRank, kings.blackKingFile, kings.blackKingRank);
+  return 0;
+}
+
+int attackedThroughLine(const char* board, int king, int through, char kingColour) {
+  return kingColour == 'W' ? lineAttacks(board, king, through, 'q', 'r', 'b')
+                           : lineAttacks(board, king, through, 'Q', 'R', 'B');
+}
+
+int fullTest(char colour, const char* board, kingSquares kings) {
+  return inCheck(colour, board, kings.whiteKingFile, kings.whiteKingRank, kings.blackKingFile, kings.blackKingRank);
+}
+
+}  // namespace
+
+int moverLeftInCheck(const move& made, int moverWasInCheck, char mover, const char* board, kingSquares kings) {
+  if (moverWasInCheck != 0 || !screenable(made)) return fullTest(mover, board, kings);
+  // Only the line through the square the move left can have opened.
+  const int from = made.fromFile * 8 + made.fromRank, king = kingSquareOf(mover, kings);
+  return mayExposeOwnKing(from, king) && attackedThroughLine(board, king, from, mover);
 }
 
 int opponentLeftInCheck(const move& made, char opponent, const char* board, kingSquares kings) {
-  if (screenable(made) && !mayAttackKing(made.fromFile * 8 + made.fromRank, made.toFile * 8 + made.toRank,
-                                         kingSquareOf(opponent, kings))) {
-    return 0;
-  }
-  return inCheck(opponent, board, kings.whiteKingFile, kings.whiteKingRank, kings.blackKingFile,
-                 kings.blackKingRank);
+  if (!screenable(made)) return fullTest(opponent, board, kings);
+  const int from = made.fromFile * 8 + made.fromRank, to = made.toFile * 8 + made.toRank;
+  const int king = kingSquareOf(opponent, kings);
+  // The piece that arrived may give check itself: the full test tells.
+  if (relations[to * 64 + king] != 0) return fullTest(opponent, board, kings);
+  return mayExposeOwnKing(from, king) && attackedThroughLine(board, king, from, opponent);
 }
 
 int inCheck(char colour, const char* board, int whiteKingFile, int whiteKingRank, int blackKingFile,

@@ -20,10 +20,12 @@ int inCheck(char colour, const char* board, int whiteKingFile, int whiteKingRank
 int mayExposeOwnKing(int from, int king);
 int mayAttackKing(int from, int to, int king);
 
-// inCheck behind those screens, with `made` already on the board and the
-// king squares as they stand after it. moverWasInCheck tells whether the
-// mover stood in check before the move: 0 no, 1 yes, -1 not known. The
-// opponent's king cannot have been attacked before the move.
+// inCheck's answer after `made` (already on the board; the king squares as
+// they stand after it), found by the screens and, where they do not clear
+// the move, the one line through the square it left or the full test.
+// moverWasInCheck tells whether the mover stood in check before the move:
+// 0 no, 1 yes, -1 not known. The opponent's king cannot have been attacked
+// before the move.
 int moverLeftInCheck(const move& made, int moverWasInCheck, char mover, const char* board, kingSquares kings);
 int opponentLeftInCheck(const move& made, char opponent, const char* board, kingSquares kings);
 

@@ -32,14 +32,18 @@ int leftInCheck(move lastMove, char toMove, const char* board, const evalData* d
   return opponentLeftInCheck(lastMove, toMove, board, kingsOf(data));
 }
 
-// Whether the mover of the move a child is about to make stands in check:
-// 0 no, 1 yes, -1 not known. The parent sets it just before the call and
-// the child takes it at entry, leaving -1 behind, so a search started from
-// outside always finds it unknown.
+// What a child is told of the mover of its move: whether it stood in check
+// (0 no, 1 yes, -1 not known), or MOVE_KNOWN_SAFE when the move has already
+// passed the same king-safety test (the table's move through isLegal, and
+// every check evasion in its generator). The parent sets it just before the
+// call and the child takes it at entry, leaving -1 behind, so a search
+// started from outside always finds it unknown.
+constexpr int MOVE_KNOWN_SAFE = 2;
 int moverInCheckForChild = -1;
 
 // Whether `lastMove` left its mover's king attacked.
 int leftOwnKingAttacked(move lastMove, int moverWasInCheck, char mover, const char* board, const evalData* data) {
+  if (moverWasInCheck == MOVE_KNOWN_SAFE) return 0;
   return moverLeftInCheck(lastMove, moverWasInCheck, mover, board, kingsOf(data));
 }
 
@@ -285,9 +289,9 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
 
   // Searches one child and adopts its value; 1 when the node was cut off
   // (the result is then stored under `origin` and the node has been left).
-  auto searchAndAdopt = [&](move candidate, move* top, int* sortTopChild, int origin) {
+  auto searchAndAdopt = [&](move candidate, move* top, int* sortTopChild, int origin, int moverTold) {
     child = NOVAL;
-    moverInCheckForChild = toMoveInCheck;
+    moverInCheckForChild = moverTold;
     miniMax(candidate, top, sortTopChild, board, -turn, ply + 1, depth, alpha, beta, engineSide, nullptr, &child,
             deadline, key, stackReset(candidate) ? &fresh : history, extensionBudget, data, &childLine,
             pendingInput, analyzing);
@@ -315,7 +319,7 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
       searchedCount = 1;
       // The child probes the table first thing: its slot is fetched meanwhile.
       prefetchSlot(modifyHashKey(key, candidate));
-      if (searchAndAdopt(candidate, moveTop, sortTop, 3)) return;
+      if (searchAndAdopt(candidate, moveTop, sortTop, 3, MOVE_KNOWN_SAFE)) return;
     } else {
       std::printf("Illegal Move found in Hash!  Ply: %i\n", ply + 1);
     }
@@ -375,7 +379,7 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
     const move candidate = nextInOrder(moveTop, sortTop, n, &order, &following);
     if (i == 0) prefetchSlot(modifyHashKey(key, candidate));
     if (following >= 0) prefetchSlot(modifyHashKey(key, moveTop[following]));
-    if (searchAndAdopt(candidate, moveTop + n, sortTop + n, 5)) return;
+    if (searchAndAdopt(candidate, moveTop + n, sortTop + n, 5, inCheckFlag ? MOVE_KNOWN_SAFE : toMoveInCheck)) return;
     if (child != ILLEGALVAL) ++searchedCount;
     now = pollAndReadClock(pendingInput, analyzing, deadline);
   }

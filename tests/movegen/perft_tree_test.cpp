@@ -131,24 +131,33 @@ class TreeCheck {
     if (boardText(board_) != boardAtEntry) note("the checks changed the board");
   }
 
-  // The search clears most moves of the check tests by their squares alone;
-  // a move so cleared must indeed leave the king unattacked. Neither king
-  // moved, so the squares from before the move still hold.
-  void checkScreens(const move& m, char side, int moverInCheck, kingSquares kings) {
-    if (m.piece == 'K' || m.piece == 'k' || m.enPassant) return;
+  // The search and perft answer the check tests through square screens and
+  // single lines where they can; every answer must be inCheck's. The screens
+  // rely on neither king having moved, so the squares from before hold.
+  void checkScreens(const move& m, char side, int moverInCheck, kingSquares kingsBefore) {
     const char other = side == 'W' ? 'B' : 'W';
-    const int own = side == 'W' ? kings.whiteKingFile * 8 + kings.whiteKingRank
-                                : kings.blackKingFile * 8 + kings.blackKingRank;
-    const int theirs = side == 'W' ? kings.blackKingFile * 8 + kings.blackKingRank
-                                   : kings.whiteKingFile * 8 + kings.whiteKingRank;
+    const kingSquares kings = findKings(board_);
+    const int moverTruth = inCheckWrapper(side, board_), otherTruth = inCheckWrapper(other, board_);
+    if (moverLeftInCheck(m, moverInCheck, side, board_, kings) != moverTruth) {
+      note(moveText(m) + " own king: screened answer differs");
+    }
+    if (moverLeftInCheck(m, -1, side, board_, kings) != moverTruth) note(moveText(m) + " own king, unknown: differs");
+    if (opponentLeftInCheck(m, other, board_, kings) != otherTruth) {
+      note(moveText(m) + " other king: screened answer differs");
+    }
+    if (m.piece == 'K' || m.piece == 'k' || m.enPassant) return;
+    const int own = side == 'W' ? kingsBefore.whiteKingFile * 8 + kingsBefore.whiteKingRank
+                                : kingsBefore.blackKingFile * 8 + kingsBefore.blackKingRank;
+    const int theirs = side == 'W' ? kingsBefore.blackKingFile * 8 + kingsBefore.blackKingRank
+                                   : kingsBefore.whiteKingFile * 8 + kingsBefore.whiteKingRank;
     const int from = m.fromFile * 8 + m.fromRank, to = m.toFile * 8 + m.toRank;
     if (!moverInCheck && !mayExposeOwnKing(from, own)) {
       ++screened;
-      if (inCheckWrapper(side, board_)) note(moveText(m) + " cleared but exposes its own king");
+      if (moverTruth) note(moveText(m) + " cleared but exposes its own king");
     }
     if (!mayAttackKing(from, to, theirs)) {
       ++screened;
-      if (inCheckWrapper(other, board_)) note(moveText(m) + " cleared but gives check");
+      if (otherTruth) note(moveText(m) + " cleared but gives check");
     }
   }
 
