@@ -13,6 +13,7 @@
 #include "rules/check.h"
 #include "rules/legality.h"
 #include "search/quiescence.h"
+#include "search/search_clock.h"
 #include "state/make_move.h"
 
 namespace engine {
@@ -53,15 +54,7 @@ int compactOnBoard(int compact) {
   return (packed & 0xF8F8F8F8u) == 0;
 }
 
-// Reading the clock costs as much as a small node, and nodes come far faster
-// than milliseconds: the reading is taken afresh on every sixteenth request.
-// It lags by a few microseconds at most, and never runs ahead.
-std::int64_t searchClock() {
-  static std::int64_t reading = 0;
-  static unsigned requests = 0;
-  if (requests++ % 16 == 0) reading = getTime();
-  return reading;
-}
+searchClock nodeClock{getTime};
 
 // The clock tick of the last look at the input. A look costs a system call,
 // far more than a node, so the input is looked at once per tick: a stop
@@ -71,12 +64,12 @@ std::int64_t lastPollTick = -1;
 // Reads the input and the clock at a polling point; an interrupt moves the
 // clock past the deadline so that every move loop stops.
 std::int64_t pollAndReadClock(inputText* pendingInput, int analyzing, std::int64_t deadline) {
-  std::int64_t now = searchClock();
+  std::int64_t now = nodeClock.read();
   if (now != lastPollTick) {
     lastPollTick = now;
     if (pollForInterrupt(pendingInput, analyzing)) GLOBAL_interrupt = 1;
     // A line that arrives in pieces is waited for: the clock moved meanwhile.
-    now = getTime();
+    now = nodeClock.readFresh();
   }
   return GLOBAL_interrupt ? deadline + 1 : now;
 }
@@ -119,7 +112,7 @@ void searchRoot(move lastMove, move* moveTop, int* sortTop, char* board, int dep
   clearStack(&fresh);
   *score = NOVAL;
   const int childBudget = 2 * depth;
-  if (depth > 1) now = getTime();
+  if (depth > 1) now = nodeClock.readFresh();
   int child = NOVAL;
 
   auto searchChild = [&](move candidate, move* top, int* sortTopChild) {
@@ -230,7 +223,7 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
 
   // Interior node. 1. Set-up.
   move best{};
-  std::int64_t now = searchClock();
+  std::int64_t now = nodeClock.read();
   int searchedCount = 0;
   int inCheckFlag = 0;
   int hashSearched = 0;
