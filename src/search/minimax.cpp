@@ -126,8 +126,10 @@ void searchRoot(move lastMove, move* moveTop, int* sortTop, char* board, int dep
   // 3.-4. The table's move first; an answer is never taken at the root.
   probeHash(depth, alpha, beta, low(key), high(key), engineSide, nullptr, &hashMove);
   if (hashMove != NOVAL) {
-    const move candidate = makeMoveFromCompact(hashMove, lastMove, board);
-    if (compactOnBoard(hashMove) && isLegal(candidate, board, lastMove)) {
+    move candidate{};
+    const int usable = compactOnBoard(hashMove) &&
+                       isLegal(candidate = makeMoveFromCompact(hashMove, lastMove, board), board, lastMove);
+    if (usable) {
       searchChild(candidate, moveTop, sortTop);
       if (adoptAtRoot(candidate, child, score, &alpha, beta, &bound, bestMove, line, &childLine)) return;
     } else {
@@ -306,12 +308,17 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
       ++depth;
       --extensionBudget;
     }
-    const move candidate = makeMoveFromCompact(hashMove, lastMove, board);
-    if (compactOnBoard(hashMove) && isLegal(candidate, board, lastMove)) {
+    move candidate{};
+    int usable = 0;
+    if (compactOnBoard(hashMove)) {
+      candidate = makeMoveFromCompact(hashMove, lastMove, board);
+      // The child probes the table first thing: its slot is fetched while the move is checked.
+      prefetchSlot(modifyHashKey(key, candidate));
+      usable = isLegal(candidate, board, lastMove);
+    }
+    if (usable) {
       hashSearched = 1;
       searchedCount = 1;
-      // The child probes the table first thing: its slot is fetched meanwhile.
-      prefetchSlot(modifyHashKey(key, candidate));
       if (searchAndAdopt(candidate, moveTop, sortTop, 3, MOVE_KNOWN_SAFE)) return;
     } else {
       std::printf("Illegal Move found in Hash!  Ply: %i\n", ply + 1);
