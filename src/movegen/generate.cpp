@@ -36,10 +36,13 @@ constexpr int baseValues[6][6] = {
     {600, 500, 480, 420, 400, 400},
 };
 
-// Tells the pieces of the side to move; a side other than 'W' or 'B' has none.
+// Tells the pieces of the side to move, by one unsigned comparison against
+// that side's letter range; a side other than 'W' or 'B' has none.
 struct sideTest {
-  int white, black;
-  int owns(char c) const { return white ? isWhitePiece(c) : black && isBlackPiece(c); }
+  unsigned char first, span;
+  sideTest(int white, int black)
+      : first(white ? 'A' : 'a'), span(static_cast<unsigned char>(white || black ? 'Z' - 'A' + 1 : 0)) {}
+  int owns(char c) const { return static_cast<unsigned char>(c - first) < span; }
 };
 
 // The shared walk. Returns the number of moves written.
