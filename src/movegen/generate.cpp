@@ -1,6 +1,7 @@
 // Walking the move vectors of the side to move into the move stack.
 #include "movegen/generate.h"
 
+#include <array>
 #include <climits>
 
 #include "movegen/vector_legality.h"
@@ -17,12 +18,12 @@ enum class walkKind { all, evasions, tactical };
 
 // Row of the ordering table by captured piece (kings and empty squares
 // count as nothing captured), column by moving piece.
-int captureRow(char captured) {
+constexpr int captureRow(char captured) {
   const int kind = pieceKind(captured);
   return kind < 0 || kind == 5 ? 0 : kind + 1;
 }
 
-int moverColumn(char piece) {
+constexpr int moverColumn(char piece) {
   const int kind = pieceKind(piece);
   return kind < 0 ? 5 : kind;
 }
@@ -35,6 +36,43 @@ constexpr int baseValues[6][6] = {
     {450, 350, 330, 300, 300, 300},
     {600, 500, 480, 420, 400, 400},
 };
+
+// The base value by the letters of the captured and the moving piece: every
+// move asks, so it is looked up rather than worked out.
+constexpr std::array<unsigned char, 256> letterSlots = [] {
+  std::array<unsigned char, 256> slots{};
+  const char letters[] = "PNBRQKpnbrqk";
+  for (int i = 0; i < 12; ++i) slots[static_cast<unsigned char>(letters[i])] = static_cast<unsigned char>(i + 1);
+  return slots;
+}();
+
+constexpr std::array<std::array<short, 13>, 13> baseValueByLetter = [] {
+  std::array<std::array<short, 13>, 13> table{};
+  const char letters[] = "?PNBRQKpnbrqk";  // slot 0: anything else
+  for (int captured = 0; captured < 13; ++captured) {
+    for (int piece = 0; piece < 13; ++piece) {
+      table[captured][piece] =
+          static_cast<short>(baseValues[captureRow(letters[captured])][moverColumn(letters[piece])]);
+    }
+  }
+  return table;
+}();
+
+int baseValue(char captured, char piece) {
+  return baseValueByLetter[letterSlots[static_cast<unsigned char>(captured)]]
+                          [letterSlots[static_cast<unsigned char>(piece)]];
+}
+
+// Centre bonus by target square: c3..f6, more for d4, e4, d5, e5.
+constexpr std::array<unsigned char, 64> centreBonus = [] {
+  std::array<unsigned char, 64> bonus{};
+  for (int file = 2; file <= 5; ++file) {
+    for (int rank = 2; rank <= 5; ++rank) {
+      bonus[file * 8 + rank] = file >= 3 && file <= 4 && rank >= 3 && rank <= 4 ? 20 : 10;
+    }
+  }
+  return bonus;
+}();
 
 // Tells the pieces of the side to move, by one unsigned comparison against
 // that side's letter range; a side other than 'W' or 'B' has none.
@@ -133,16 +171,12 @@ int tacticalgen(move lastMove, move* moveTop, int* sortTop, char* board, char si
 int moveVal(move candidate, int hashMove, int recaptureSquare, int turn) {
   const int compact = makeCompactMove(candidate.fromFile, candidate.fromRank, candidate.toFile, candidate.toRank);
   if (compact == hashMove) return INT_MAX;
-  int value = baseValues[captureRow(candidate.captured)][moverColumn(candidate.piece)];
+  int value = baseValue(candidate.captured, candidate.piece);
   if ((candidate.piece == 'K' || candidate.piece == 'k') && candidate.fromFile == 4 &&
       (candidate.toFile == 2 || candidate.toFile == 6)) {
     value = 75;
   }
-  // Centre: c3..f6, more for d4, e4, d5, e5.
-  if (candidate.toFile >= 2 && candidate.toFile <= 5 && candidate.toRank >= 2 && candidate.toRank <= 5) {
-    value += candidate.toFile >= 3 && candidate.toFile <= 4 && candidate.toRank >= 3 && candidate.toRank <= 4 ? 20
-                                                                                                             : 10;
-  }
+  value += centreBonus[(candidate.toFile * 8 + candidate.toRank) & 63];
   // The moves of the side to move in the last principal variation.
   for (int i = turn == 1 ? 0 : 1; i < PVline.moveCount && i < MAX_LINE; i += 2) {
     if (PVlinecompact[i] == compact) {
@@ -158,7 +192,7 @@ int moveVal(move candidate, int hashMove, int recaptureSquare, int turn) {
 }
 
 int captureVal(move candidate) {
-  return baseValues[captureRow(candidate.captured)][moverColumn(candidate.piece)];
+  return baseValue(candidate.captured, candidate.piece);
 }
 
 int legalMoves(char* board, move lastMove, char side, evalData* data, move* moveTop, int* sortTop) {

@@ -42,7 +42,7 @@ inline int isBlackPiece(char c) { return c >= 'a' && c <= 'z'; }
 
 // Kind of a piece letter of either colour: pawn 0, knight 1, bishop 2,
 // rook 3, queen 4, king 5; -1 for anything else.
-inline int pieceKind(char c) {
+constexpr int pieceKind(char c) {
   switch (c) {
     case 'P': case 'p': return 0;
     case 'N': case 'n': return 1;
