@@ -52,11 +52,24 @@ void fillZobrist() {
   for (std::uint64_t& key : castleKeys) key = getUniqueZobrist();
 }
 
+namespace {
+
+// Where a board character's 64 keys start in the table, -1 for anything
+// that is no piece letter: every key update asks three times.
+constexpr std::array<short, 256> keyRows = [] {
+  std::array<short, 256> rows{};
+  for (int c = 0; c < 256; ++c) {
+    const int kind = pieceKind(static_cast<char>(c));
+    rows[c] = static_cast<short>(kind < 0 ? -1 : kind * 128 + (c >= 'a' ? 64 : 0));
+  }
+  return rows;
+}();
+
+}  // namespace
+
 std::uint64_t getZobrist(char piece, int file, int rank) {
-  const int kind = pieceKind(piece);
-  if (kind < 0) return 0;
-  const int colour = piece >= 'a' ? 1 : 0;
-  return pieceKeys[kind * 128 + colour * 64 + file * 8 + rank];
+  const int row = keyRows[static_cast<unsigned char>(piece)];
+  return row < 0 ? 0 : pieceKeys[row + file * 8 + rank];
 }
 
 std::uint64_t generateHashKey(const char* board, move lastMove, char side) {
