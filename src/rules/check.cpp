@@ -23,18 +23,27 @@ int rayHits(const moveVector* list, const char* board, char a, char b) {
   return 0;
 }
 
-// 1 when a piece of the attacking colour reaches (file, rank).
+// 1 when a piece of the attacking colour reaches (file, rank), whatever
+// stands there. Attacks are symmetric, so the test looks outward from the
+// square along the attack vectors instead of scanning every piece.
 int squareAttacked(int file, int rank, const char* board, int attackerIsWhite) {
-  for (int square = 0; square < 64; ++square) {
-    const char c = board[square];
-    if (attackerIsWhite ? !isWhitePiece(c) : !isBlackPiece(c)) continue;
-    for (const moveVector* node = getMoveVectorCapture(c, square / 8, square % 8); node; node = node->next) {
-      for (int i = 0; i < node->count; ++i) {
-        const int toFile = node->coordinates[i][2], toRank = node->coordinates[i][3];
-        if (toFile == file && toRank == rank) return 1;
-        if (board[toFile * 8 + toRank] != '-') break;
-      }
-    }
+  const char knight = attackerIsWhite ? 'N' : 'n', bishop = attackerIsWhite ? 'B' : 'b';
+  const char rook = attackerIsWhite ? 'R' : 'r', queen = attackerIsWhite ? 'Q' : 'q';
+  const char pawn = attackerIsWhite ? 'P' : 'p', king = attackerIsWhite ? 'K' : 'k';
+  const int square = file * 8 + rank;
+  for (const moveVector* node = capturevectorlist[2][square]; node; node = node->next) {
+    if (board[node->coordinates[0][2] * 8 + node->coordinates[0][3]] == knight) return 1;
+  }
+  if (rayHits(capturevectorlist[3][square], board, bishop, queen)) return 1;
+  if (rayHits(capturevectorlist[4][square], board, rook, queen)) return 1;
+  // A pawn attacks from one rank behind; pawns on the first or last rank attack nothing.
+  const int pawnRank = attackerIsWhite ? rank - 1 : rank + 1;
+  if (pawnRank >= 1 && pawnRank <= 6) {
+    if (file > 0 && board[(file - 1) * 8 + pawnRank] == pawn) return 1;
+    if (file < 7 && board[(file + 1) * 8 + pawnRank] == pawn) return 1;
+  }
+  for (const moveVector* node = capturevectorlist[6][square]; node; node = node->next) {
+    if (board[node->coordinates[0][2] * 8 + node->coordinates[0][3]] == king) return 1;
   }
   return 0;
 }

@@ -1,8 +1,9 @@
 // Invariants checked at every node of the perft trees of the positions in
 // tests/perft/positions.tsv: keys carried move by move, make and unmake,
 // check evasions against the king-safe moves, the legality test of a given
-// move against the generator on every pair of squares, and the square
-// screens in front of the check test.
+// move against the generator on every pair of squares, the square screens
+// in front of the check test, and the outward attack test of castling
+// against a scan of the attacking pieces.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 
 #include "hash/zobrist.h"
 #include "movegen/generate.h"
+#include "movegen/vectors.h"
 #include "perft/perft_positions.h"
 #include "rules/check.h"
 #include "rules/legality.h"
@@ -128,6 +130,7 @@ class TreeCheck {
 
     compareEvasions(lastMove, side);
     checkLegality(lastMove, safeListed);
+    if (depth > 1) compareSquareAttacks();
     if (boardText(board_) != boardAtEntry) note("the checks changed the board");
   }
 
@@ -158,6 +161,36 @@ class TreeCheck {
     if (!mayAttackKing(from, to, theirs)) {
       ++screened;
       if (otherTruth) note(moveText(m) + " cleared but gives check");
+    }
+  }
+
+  // The attack test of castling looks outward from the square; it must agree
+  // with a scan of every piece of the attacking colour along its attack
+  // vectors, on every square, for both colours.
+  static int attackedByScan(int file, int rank, const char* board, int attackerIsWhite) {
+    for (int square = 0; square < 64; ++square) {
+      const char c = board[square];
+      if (attackerIsWhite ? !isWhitePiece(c) : !isBlackPiece(c)) continue;
+      for (const moveVector* node = getMoveVectorCapture(c, square / 8, square % 8); node; node = node->next) {
+        for (int i = 0; i < node->count; ++i) {
+          const int toFile = node->coordinates[i][2], toRank = node->coordinates[i][3];
+          if (toFile == file && toRank == rank) return 1;
+          if (board[toFile * 8 + toRank] != '-') break;
+        }
+      }
+    }
+    return 0;
+  }
+
+  void compareSquareAttacks() {
+    for (int square = 0; square < 64; ++square) {
+      const int file = square / 8, rank = square % 8;
+      if (whiteIsPinned(file, rank, board_) != attackedByScan(file, rank, board_, 0)) {
+        note("black's attack on " + squareName(file, rank) + " differs from the scan");
+      }
+      if (blackIsPinned(file, rank, board_) != attackedByScan(file, rank, board_, 1)) {
+        note("white's attack on " + squareName(file, rank) + " differs from the scan");
+      }
     }
   }
 
