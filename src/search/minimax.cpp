@@ -54,6 +54,14 @@ int compactOnBoard(int compact) {
   return (packed & 0xF8F8F8F8u) == 0;
 }
 
+// The table's move as a record, when its squares are on the board and it is
+// legal here; 0 otherwise.
+int usableTableMove(int hashMove, move lastMove, char* board, move* candidate) {
+  if (!compactOnBoard(hashMove)) return 0;
+  *candidate = makeMoveFromCompact(hashMove, lastMove, board);
+  return isLegal(*candidate, board, lastMove);
+}
+
 searchClock nodeClock{getTime};
 
 // The clock tick of the last look at the input. A look costs a system call,
@@ -127,9 +135,7 @@ void searchRoot(move lastMove, move* moveTop, int* sortTop, char* board, int dep
   probeHash(depth, alpha, beta, low(key), high(key), engineSide, nullptr, &hashMove);
   if (hashMove != NOVAL) {
     move candidate{};
-    const int usable = compactOnBoard(hashMove) &&
-                       isLegal(candidate = makeMoveFromCompact(hashMove, lastMove, board), board, lastMove);
-    if (usable) {
+    if (usableTableMove(hashMove, lastMove, board, &candidate)) {
       searchChild(candidate, moveTop, sortTop);
       if (adoptAtRoot(candidate, child, score, &alpha, beta, &bound, bestMove, line, &childLine)) return;
     } else {
@@ -309,16 +315,11 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
       --extensionBudget;
     }
     move candidate{};
-    int usable = 0;
-    if (compactOnBoard(hashMove)) {
-      candidate = makeMoveFromCompact(hashMove, lastMove, board);
-      // The child probes the table first thing: its slot is fetched while the move is checked.
-      prefetchSlot(modifyHashKey(key, candidate));
-      usable = isLegal(candidate, board, lastMove);
-    }
-    if (usable) {
+    if (usableTableMove(hashMove, lastMove, board, &candidate)) {
       hashSearched = 1;
       searchedCount = 1;
+      // The child probes the table first thing: its slot is fetched meanwhile.
+      prefetchSlot(modifyHashKey(key, candidate));
       if (searchAndAdopt(candidate, moveTop, sortTop, 3, MOVE_KNOWN_SAFE)) return;
     } else {
       std::printf("Illegal Move found in Hash!  Ply: %i\n", ply + 1);
