@@ -23,13 +23,14 @@ int rayHits(const moveVector* list, const char* board, char a, char b) {
   return 0;
 }
 
-// 1 when a piece of the attacking colour reaches (file, rank), whatever
-// stands there. Attacks are symmetric, so the test looks outward from the
-// square along the attack vectors instead of scanning every piece.
-int squareAttacked(int file, int rank, const char* board, int attackerIsWhite) {
+// 1 when a knight, slider or pawn of the attacking colour reaches (file,
+// rank), whatever stands there. Attacks are symmetric, so the test looks
+// outward from the square along the attack vectors. Kings are left to the
+// callers: inCheck takes the other king's square as given.
+int reachedByPieces(int file, int rank, const char* board, int attackerIsWhite) {
   const char knight = attackerIsWhite ? 'N' : 'n', bishop = attackerIsWhite ? 'B' : 'b';
   const char rook = attackerIsWhite ? 'R' : 'r', queen = attackerIsWhite ? 'Q' : 'q';
-  const char pawn = attackerIsWhite ? 'P' : 'p', king = attackerIsWhite ? 'K' : 'k';
+  const char pawn = attackerIsWhite ? 'P' : 'p';
   const int square = file * 8 + rank;
   for (const moveVector* node = capturevectorlist[2][square]; node; node = node->next) {
     if (board[node->coordinates[0][2] * 8 + node->coordinates[0][3]] == knight) return 1;
@@ -42,7 +43,14 @@ int squareAttacked(int file, int rank, const char* board, int attackerIsWhite) {
     if (file > 0 && board[(file - 1) * 8 + pawnRank] == pawn) return 1;
     if (file < 7 && board[(file + 1) * 8 + pawnRank] == pawn) return 1;
   }
-  for (const moveVector* node = capturevectorlist[6][square]; node; node = node->next) {
+  return 0;
+}
+
+// reachedByPieces, or the attacking king from a neighbouring square.
+int squareAttacked(int file, int rank, const char* board, int attackerIsWhite) {
+  if (reachedByPieces(file, rank, board, attackerIsWhite)) return 1;
+  const char king = attackerIsWhite ? 'K' : 'k';
+  for (const moveVector* node = capturevectorlist[6][file * 8 + rank]; node; node = node->next) {
     if (board[node->coordinates[0][2] * 8 + node->coordinates[0][3]] == king) return 1;
   }
   return 0;
@@ -136,24 +144,8 @@ int inCheck(char colour, const char* board, int whiteKingFile, int whiteKingRank
   const int kingRank = white ? whiteKingRank : blackKingRank;
   const int otherFile = white ? blackKingFile : whiteKingFile;
   const int otherRank = white ? blackKingRank : whiteKingRank;
-  const char knight = white ? 'n' : 'N', bishop = white ? 'b' : 'B', rook = white ? 'r' : 'R';
-  const char queen = white ? 'q' : 'Q', pawn = white ? 'p' : 'P';
-  const int king = kingFile * 8 + kingRank;
-
-  // 1. Knights.
-  for (const moveVector* node = capturevectorlist[2][king]; node; node = node->next) {
-    if (board[node->coordinates[0][2] * 8 + node->coordinates[0][3]] == knight) return 1;
-  }
-  // 2.-3. Diagonals and lines.
-  if (rayHits(capturevectorlist[3][king], board, bishop, queen)) return 1;
-  if (rayHits(capturevectorlist[4][king], board, rook, queen)) return 1;
-  // 4. Pawns: one rank toward the attacker, one file to either side.
-  if (white ? kingRank <= 5 : kingRank >= 2) {
-    const int pawnRank = white ? kingRank + 1 : kingRank - 1;
-    if (kingFile > 0 && board[(kingFile - 1) * 8 + pawnRank] == pawn) return 1;
-    if (kingFile < 7 && board[(kingFile + 1) * 8 + pawnRank] == pawn) return 1;
-  }
-  // 5. The other king.
+  if (reachedByPieces(kingFile, kingRank, board, !white)) return 1;
+  // The other king, where the caller says it stands.
   const int fileGap = kingFile - otherFile, rankGap = kingRank - otherRank;
   return fileGap >= -1 && fileGap <= 1 && rankGap >= -1 && rankGap <= 1;
 }
