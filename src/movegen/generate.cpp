@@ -2,7 +2,12 @@
 #include "movegen/generate.h"
 
 #include <array>
+#include <bit>
 #include <climits>
+#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "movegen/vector_legality.h"
 #include "movegen/vectors.h"
@@ -83,58 +88,132 @@ struct sideTest {
   int owns(char c) const { return static_cast<unsigned char>(c - first) < span; }
 };
 
+// The squares whose letters `own` accepts, as bits by square index. Most
+// squares hold no piece of the side: sixteen at a time are tested at once.
+std::uint64_t ownSquares(const char* board, sideTest own) {
+  if (own.span == 0) return 0;
+#if defined(__SSE2__)
+  const __m128i first = _mm_set1_epi8(static_cast<char>(own.first));
+  const __m128i last = _mm_set1_epi8(static_cast<char>(own.span - 1));
+  std::uint64_t squares = 0;
+  for (int chunk = 0; chunk < 4; ++chunk) {
+    const __m128i letters = _mm_loadu_si128(reinterpret_cast<const __m128i*>(board + 16 * chunk));
+    const __m128i offset = _mm_sub_epi8(letters, first);
+    const __m128i inside = _mm_cmpeq_epi8(_mm_min_epu8(offset, last), offset);
+    squares |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(inside))) << (16 * chunk);
+  }
+  return squares;
+#else
+  std::uint64_t squares = 0;
+  for (int square = 0; square < 64; ++square) squares |= static_cast<std::uint64_t>(own.owns(board[square])) << square;
+  return squares;
+#endif
+}
+
+// What moveVal needs of the node, gathered once for all its moves.
+struct orderingContext {
+  int hashMove, recaptureSquare, turn;
+  std::uint64_t pvTargets;  // target squares of the side's moves in the last principal variation
+};
+
+orderingContext orderingFor(int hashMove, int recaptureSquare, int turn) {
+  orderingContext context{hashMove, recaptureSquare, turn, 0};
+  for (int i = turn == 1 ? 0 : 1; i < PVline.moveCount && i < MAX_LINE; i += 2) {
+    const unsigned compact = static_cast<unsigned>(PVlinecompact[i]);
+    // A target off the board matches no move.
+    if ((compact & 0xF8F8u) == 0) context.pvTargets |= std::uint64_t{1} << ((compact >> 8) * 8 + (compact & 7));
+  }
+  return context;
+}
+
+int valueIn(const orderingContext& context, const move& candidate) {
+  const int compact = makeCompactMove(candidate.fromFile, candidate.fromRank, candidate.toFile, candidate.toRank);
+  if (compact == context.hashMove) return INT_MAX;
+  int value = baseValue(candidate.captured, candidate.piece);
+  if ((candidate.piece == 'K' || candidate.piece == 'k') && candidate.fromFile == 4 &&
+      (candidate.toFile == 2 || candidate.toFile == 6)) {
+    value = 75;
+  }
+  const int target = (candidate.toFile * 8 + candidate.toRank) & 63;
+  value += centreBonus[target];
+  // The moves of the side to move in the last principal variation.
+  if ((context.pvTargets >> target) & 1) {
+    for (int i = context.turn == 1 ? 0 : 1; i < PVline.moveCount && i < MAX_LINE; i += 2) {
+      if (PVlinecompact[i] == compact) {
+        value += 110;
+        break;
+      }
+    }
+  }
+  if (makeCompactMoveTarget(candidate.fromFile, candidate.fromRank, candidate.toFile, candidate.toRank) ==
+      context.recaptureSquare) {
+    value += 170;
+  }
+  return value;
+}
+
+// The pawn rules and castling: the only vector moves that can fail before
+// king safety.
+int vectorMoveAllowed(char piece, const move& candidate, const char* board, const move& lastMove) {
+  switch (piece) {
+    case 'P': return isLegalPVector(candidate, board, lastMove);
+    case 'p': return isLegalpVector(candidate, board, lastMove);
+    case 'K': return isLegalKVector(candidate, board);
+    case 'k': return isLegalkVector(candidate, board);
+    default: return 1;
+  }
+}
+
 // The shared walk. Returns the number of moves written.
-int walk(walkKind kind, move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status,
-         int hashMove, int recaptureSquare, kingSquares kings, int turn) {
+template <walkKind kind>
+int walk(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status, int hashMove,
+         int recaptureSquare, kingSquares kings, int turn) {
   int written = 0;
   int hashMet = 0;
   const sideTest own{side == 'W', side == 'B'};
-  for (int square = 0; square < 64; ++square) {
+  const move base = recordBase(lastMove);
+  const orderingContext ordering = kind == walkKind::tactical ? orderingContext{} : orderingFor(hashMove, recaptureSquare, turn);
+  for (std::uint64_t pieces = ownSquares(board, own); pieces; pieces &= pieces - 1) {
+    const int square = std::countr_zero(pieces);
     const char piece = board[square];
-    if (!own.owns(piece)) continue;
+    const int screened = piece == 'P' || piece == 'p' || piece == 'K' || piece == 'k';
     for (const moveVector* node = getMoveVector(piece, square / 8, square % 8); node; node = node->next) {
       for (int i = 0; i < node->count; ++i) {
         const int* entry = node->coordinates[i];
         const char target = board[entry[2] * 8 + entry[3]];
         if (own.owns(target)) break;
         // Quiescence takes captures and pawn moves to the last two ranks only.
-        const int offered =
-            kind != walkKind::tactical || target != '-' ||
-            (piece == 'P' && entry[3] >= 6) || (piece == 'p' && entry[3] <= 1);
-        if (offered) {
-          const move candidate = makeMove(entry[0], entry[1], entry[2], entry[3], lastMove, board);
-          if (isLegalVector(candidate, board, lastMove, side, 0)) {
-            if (kind == walkKind::tactical) {
-              const int value = captureVal(candidate);
-              if (target == 'k' || target == 'K') {
-                *status = GEN_KING_CAPTURE;
-                return 0;
-              }
-              moveTop[written] = candidate;
-              sortTop[written++] = value;
-            } else {
-              if (target == 'k' || target == 'K') {
-                *status = GEN_KING_CAPTURE;
-                return 0;
-              }
-              int keep = 1;
-              if (kind == walkKind::evasions) {
-                kingSquares after = kings;
-                if (piece == 'K') { after.whiteKingFile = entry[2]; after.whiteKingRank = entry[3]; }
-                if (piece == 'k') { after.blackKingFile = entry[2]; after.blackKingRank = entry[3]; }
-                executeMove(board, candidate);
-                keep = !inCheck(side, board, after.whiteKingFile, after.whiteKingRank, after.blackKingFile,
-                                after.blackKingRank);
-                undoMove(board, candidate);
-              }
-              if (keep) {
-                const int value = moveVal(candidate, hashMove, recaptureSquare, turn);
-                if (value == INT_MAX) {
-                  hashMet = 1;
-                } else {
-                  moveTop[written] = candidate;
-                  sortTop[written++] = value;
-                }
+        if (kind == walkKind::tactical && target == '-' && !(piece == 'P' && entry[3] >= 6) &&
+            !(piece == 'p' && entry[3] <= 1)) {
+          continue;
+        }
+        const move candidate = recordOnBase(base, entry[0], entry[1], entry[2], entry[3], piece, target);
+        if (!screened || vectorMoveAllowed(piece, candidate, board, lastMove)) {
+          if (target == 'k' || target == 'K') {
+            *status = GEN_KING_CAPTURE;
+            return 0;
+          }
+          if (kind == walkKind::tactical) {
+            moveTop[written] = candidate;
+            sortTop[written++] = captureVal(candidate);
+          } else {
+            int keep = 1;
+            if (kind == walkKind::evasions) {
+              kingSquares after = kings;
+              if (piece == 'K') { after.whiteKingFile = entry[2]; after.whiteKingRank = entry[3]; }
+              if (piece == 'k') { after.blackKingFile = entry[2]; after.blackKingRank = entry[3]; }
+              executeMove(board, candidate);
+              keep = !inCheck(side, board, after.whiteKingFile, after.whiteKingRank, after.blackKingFile,
+                              after.blackKingRank);
+              undoMove(board, candidate);
+            }
+            if (keep) {
+              const int value = valueIn(ordering, candidate);
+              if (value == INT_MAX) {
+                hashMet = 1;
+              } else {
+                moveTop[written] = candidate;
+                sortTop[written++] = value;
               }
             }
           }
@@ -152,7 +231,7 @@ int walk(walkKind kind, move lastMove, move* moveTop, int* sortTop, char* board,
 int generate(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status, int hashMove,
              int recaptureSquare, int turn) {
   *status = GEN_OK;
-  return walk(walkKind::all, lastMove, moveTop, sortTop, board, side, status, hashMove, recaptureSquare,
+  return walk<walkKind::all>(lastMove, moveTop, sortTop, board, side, status, hashMove, recaptureSquare,
               kingSquares{}, turn);
 }
 
@@ -160,35 +239,16 @@ int generateCheckEvasions(move lastMove, move* moveTop, int* sortTop, char* boar
                           int hashMove, int recaptureSquare, int whiteKingFile, int whiteKingRank,
                           int blackKingFile, int blackKingRank, int turn) {
   *status = GEN_OK;
-  return walk(walkKind::evasions, lastMove, moveTop, sortTop, board, side, status, hashMove, recaptureSquare,
+  return walk<walkKind::evasions>(lastMove, moveTop, sortTop, board, side, status, hashMove, recaptureSquare,
               kingSquares{whiteKingFile, whiteKingRank, blackKingFile, blackKingRank}, turn);
 }
 
 int tacticalgen(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status) {
-  return walk(walkKind::tactical, lastMove, moveTop, sortTop, board, side, status, NOVAL, 0, kingSquares{}, 1);
+  return walk<walkKind::tactical>(lastMove, moveTop, sortTop, board, side, status, NOVAL, 0, kingSquares{}, 1);
 }
 
 int moveVal(move candidate, int hashMove, int recaptureSquare, int turn) {
-  const int compact = makeCompactMove(candidate.fromFile, candidate.fromRank, candidate.toFile, candidate.toRank);
-  if (compact == hashMove) return INT_MAX;
-  int value = baseValue(candidate.captured, candidate.piece);
-  if ((candidate.piece == 'K' || candidate.piece == 'k') && candidate.fromFile == 4 &&
-      (candidate.toFile == 2 || candidate.toFile == 6)) {
-    value = 75;
-  }
-  value += centreBonus[(candidate.toFile * 8 + candidate.toRank) & 63];
-  // The moves of the side to move in the last principal variation.
-  for (int i = turn == 1 ? 0 : 1; i < PVline.moveCount && i < MAX_LINE; i += 2) {
-    if (PVlinecompact[i] == compact) {
-      value += 110;
-      break;
-    }
-  }
-  if (makeCompactMoveTarget(candidate.fromFile, candidate.fromRank, candidate.toFile, candidate.toRank) ==
-      recaptureSquare) {
-    value += 170;
-  }
-  return value;
+  return valueIn(orderingFor(hashMove, recaptureSquare, turn), candidate);
 }
 
 int captureVal(move candidate) {

@@ -1,7 +1,6 @@
 // Move records, make and unmake, and their small companions.
 #include "state/make_move.h"
 
-#include <climits>
 #include <cstdio>
 
 namespace engine {
@@ -34,31 +33,8 @@ char promotedPiece(char pawn, char promotion) {
 }  // namespace
 
 move makeMove(int fromFile, int fromRank, int toFile, int toRank, move lastMove, const char* board) {
-  const char piece = board[fromFile * 8 + fromRank];
-  const char target = board[toFile * 8 + toRank];
-  move record;
-  record.fromFile = fromFile;
-  record.fromRank = fromRank;
-  record.toFile = toFile;
-  record.toRank = toRank;
-  for (int i = 0; i < 4; ++i) {
-    record.castle[i] = lastMove.castle[i];
-    record.castleLost[i] = 0;
-  }
-  // Only kings and rooks, moving or captured, touch the rights.
-  const int rightsMayChange = piece == 'K' || piece == 'k' || piece == 'R' || piece == 'r' || target == 'R' ||
-                              target == 'r';
-  if (rightsMayChange) record = setCastlingForMove(record, piece, target, fromFile, fromRank, toFile, toRank);
-  record.piece = piece;
-  record.captured = target;
-  record.spare = 0;
-  const int pawn = piece == 'P' || piece == 'p';
-  record.promotion = pawn && (toRank == 0 || toRank == 7) ? 'q' : 'X';
-  record.enPassant = pawn && fromFile != toFile && target == '-';
-  // The clock saturates: a set-up position may start it at INT_MAX.
-  record.fiftyMoveCount =
-      target != '-' || pawn ? 0 : lastMove.fiftyMoveCount + (lastMove.fiftyMoveCount < INT_MAX);
-  return record;
+  return recordOnBase(recordBase(lastMove), fromFile, fromRank, toFile, toRank, board[fromFile * 8 + fromRank],
+                      board[toFile * 8 + toRank]);
 }
 
 move makeMoveFromCompact(int compactMove, move lastMove, const char* board) {

@@ -2,6 +2,7 @@
 // it back, with the evalData summary kept exact when one is given.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "eval/material.h"
@@ -17,12 +18,45 @@ extern std::int64_t GLOBAL_nodes;
 // position that `lastMove` led to. Tests nothing; coordinates must be 0..7.
 move makeMove(int fromFile, int fromRank, int toFile, int toRank, move lastMove, const char* board);
 
-// makeMove for the four coordinates packed in a compactMove.
-move makeMoveFromCompact(int compactMove, move lastMove, const char* board);
-
 // Clears the castling rights that the move takes away and marks them in castleLost.
 move setCastlingForMove(move record, char piece, char target, int fromFile, int fromRank, int toFile,
                         int toRank);
+
+// What every move record of a position takes from the move that led there:
+// the castling rights, none lost yet, and the fifty-move count one further
+// (saturating: a set-up position may start it at INT_MAX). A generator builds
+// it once and stamps each of its moves on it.
+inline move recordBase(const move& lastMove) {
+  move base{};
+  for (int i = 0; i < 4; ++i) base.castle[i] = lastMove.castle[i];
+  base.fiftyMoveCount = lastMove.fiftyMoveCount + (lastMove.fiftyMoveCount < INT_MAX);
+  return base;
+}
+
+// makeMove's record on a base from recordBase, given the moving piece and
+// what stands on the target square.
+inline move recordOnBase(const move& base, int fromFile, int fromRank, int toFile, int toRank, char piece,
+                         char target) {
+  move record = base;
+  record.fromFile = fromFile;
+  record.fromRank = fromRank;
+  record.toFile = toFile;
+  record.toRank = toRank;
+  // Only kings and rooks, moving or captured, touch the rights.
+  if (piece == 'K' || piece == 'k' || piece == 'R' || piece == 'r' || target == 'R' || target == 'r') {
+    record = setCastlingForMove(record, piece, target, fromFile, fromRank, toFile, toRank);
+  }
+  record.piece = piece;
+  record.captured = target;
+  const int pawn = piece == 'P' || piece == 'p';
+  record.promotion = pawn && (toRank == 0 || toRank == 7) ? 'q' : 'X';
+  record.enPassant = pawn && fromFile != toFile && target == '-';
+  if (target != '-' || pawn) record.fiftyMoveCount = 0;
+  return record;
+}
+
+// makeMove for the four coordinates packed in a compactMove.
+move makeMoveFromCompact(int compactMove, move lastMove, const char* board);
 
 int makeCompactMove(int fromFile, int fromRank, int toFile, int toRank);
 int makeCompactMoveTarget(int fromFile, int fromRank, int toFile, int toRank);
