@@ -110,6 +110,30 @@ int lineAttacks(const char* board, int king, int through, char queen, char rook,
   return 0;
 }
 
+// Whether the piece on `to` attacks `king` by itself: its kind, its
+// direction and, for a slider, nothing between. Kings are not asked.
+int attacksFrom(const char* board, int to, int king) {
+  const unsigned char relation = relations[to * 64 + king];
+  if (relation == 0) return 0;
+  const int fileGap = king / 8 - to / 8, rankGap = king % 8 - to % 8;
+  const int straight = fileGap == 0 || rankGap == 0;
+  switch (board[to]) {
+    case 'N': case 'n': return relation & KNIGHT_JUMP;
+    case 'P': return rankGap == 1 && (fileGap == 1 || fileGap == -1);
+    case 'p': return rankGap == -1 && (fileGap == 1 || fileGap == -1);
+    case 'B': case 'b': if (straight) return 0; break;
+    case 'R': case 'r': if (!straight) return 0; break;
+    case 'Q': case 'q': break;
+    default: return 0;
+  }
+  if (!(relation & SAME_LINE)) return 0;
+  // The first piece met from the king toward `to` must be this one.
+  const int step = (fileGap < 0) - (fileGap > 0), rankStep = (rankGap < 0) - (rankGap > 0);
+  int square = king + step * 8 + rankStep;
+  while (square != to && board[square] == '-') square += step * 8 + rankStep;
+  return square == to;
+}
+
 int attackedThroughLine(const char* board, int king, int through, char kingColour) {
   return kingColour == 'W' ? lineAttacks(board, king, through, 'q', 'r', 'b')
                            : lineAttacks(board, king, through, 'Q', 'R', 'B');
@@ -132,8 +156,8 @@ int opponentLeftInCheck(const move& made, char opponent, const char* board, king
   if (!screenable(made)) return fullTest(opponent, board, kings);
   const int from = made.fromFile * 8 + made.fromRank, to = made.toFile * 8 + made.toRank;
   const int king = kingSquareOf(opponent, kings);
-  // The piece that arrived may give check itself: the full test tells.
-  if (relations[to * 64 + king] != 0) return fullTest(opponent, board, kings);
+  // The piece that arrived may give check itself.
+  if (attacksFrom(board, to, king)) return 1;
   return mayExposeOwnKing(from, king) && attackedThroughLine(board, king, from, opponent);
 }
 
