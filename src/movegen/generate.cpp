@@ -126,7 +126,7 @@ orderingContext orderingFor(int hashMove, int recaptureSquare, int turn) {
   return context;
 }
 
-int valueIn(const orderingContext& context, const move& candidate) {
+inline int valueIn(const orderingContext& context, const move& candidate) {
   const int compact = makeCompactMove(candidate.fromFile, candidate.fromRank, candidate.toFile, candidate.toRank);
   if (compact == context.hashMove) return INT_MAX;
   int value = baseValue(candidate.captured, candidate.piece);
@@ -154,7 +154,7 @@ int valueIn(const orderingContext& context, const move& candidate) {
 
 // The pawn rules and castling: the only vector moves that can fail before
 // king safety.
-int vectorMoveAllowed(char piece, const move& candidate, const char* board, const move& lastMove) {
+inline int vectorMoveAllowed(char piece, const move& candidate, const char* board, const move& lastMove) {
   switch (piece) {
     case 'P': return isLegalPVector(candidate, board, lastMove);
     case 'p': return isLegalpVector(candidate, board, lastMove);

@@ -13,12 +13,6 @@ namespace {
 
 char at(const char* board, int file, int rank) { return board[file * 8 + rank]; }
 
-// Only castling moves are screened; every other king move passes.
-int kingVectorAllowed(move candidate, const char* board, char colour) {
-  if (candidate.fromFile != 4 || (candidate.toFile != 2 && candidate.toFile != 6)) return 1;
-  return castlingConditionsHold(candidate, board, colour);
-}
-
 }  // namespace
 
 int isLegalVector(move candidate, char* board, move lastMove, char side, int checkKingSafety) {
@@ -51,25 +45,5 @@ int isLegalVector(move candidate, char* board, move lastMove, char side, int che
   undoMove(board, record);
   return !attacked;
 }
-
-int isLegalPVector(move candidate, const char* board, move lastMove) {
-  const char target = at(board, candidate.toFile, candidate.toRank);
-  if (candidate.fromFile == candidate.toFile) return target == '-';
-  if (isBlackPiece(target)) return 1;
-  return lastMove.fromRank == 6 && lastMove.toRank == 4 && lastMove.toFile == candidate.toFile &&
-         candidate.toRank == 5 && at(board, candidate.toFile, 4) == 'p';
-}
-
-int isLegalpVector(move candidate, const char* board, move lastMove) {
-  const char target = at(board, candidate.toFile, candidate.toRank);
-  if (candidate.fromFile == candidate.toFile) return target == '-';
-  if (isWhitePiece(target)) return 1;
-  return lastMove.fromRank == 1 && lastMove.toRank == 3 && lastMove.toFile == candidate.toFile &&
-         candidate.toRank == 2 && at(board, candidate.toFile, 3) == 'P';
-}
-
-int isLegalKVector(move candidate, const char* board) { return kingVectorAllowed(candidate, board, 'W'); }
-
-int isLegalkVector(move candidate, const char* board) { return kingVectorAllowed(candidate, board, 'B'); }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // request whether the mover's king is left attacked.
 #pragma once
 
+#include "rules/legality.h"
 #include "state/records.h"
 
 namespace engine {
@@ -10,10 +11,35 @@ namespace engine {
 // made and the mover's king (side 'W' or 'B') tested; the board is restored.
 int isLegalVector(move candidate, char* board, move lastMove, char side, int checkKingSafety);
 
-int isLegalPVector(move candidate, const char* board, move lastMove);
-int isLegalpVector(move candidate, const char* board, move lastMove);
-// 0 when a castling move fails its conditions, else 1.
-int isLegalKVector(move candidate, const char* board);
-int isLegalkVector(move candidate, const char* board);
+// The pawn rules: a push needs an empty square, a diagonal step an enemy
+// piece or the en passant capture that `lastMove` allows. Every generated
+// pawn move asks, so these are inline.
+inline int isLegalPVector(move candidate, const char* board, move lastMove) {
+  const char target = board[candidate.toFile * 8 + candidate.toRank];
+  if (candidate.fromFile == candidate.toFile) return target == '-';
+  if (isBlackPiece(target)) return 1;
+  return lastMove.fromRank == 6 && lastMove.toRank == 4 && lastMove.toFile == candidate.toFile &&
+         candidate.toRank == 5 && board[candidate.toFile * 8 + 4] == 'p';
+}
+
+inline int isLegalpVector(move candidate, const char* board, move lastMove) {
+  const char target = board[candidate.toFile * 8 + candidate.toRank];
+  if (candidate.fromFile == candidate.toFile) return target == '-';
+  if (isWhitePiece(target)) return 1;
+  return lastMove.fromRank == 1 && lastMove.toRank == 3 && lastMove.toFile == candidate.toFile &&
+         candidate.toRank == 2 && board[candidate.toFile * 8 + 3] == 'P';
+}
+
+// 0 when a castling move fails its conditions, else 1: only castling moves
+// are screened.
+inline int isLegalKVector(move candidate, const char* board) {
+  if (candidate.fromFile != 4 || (candidate.toFile != 2 && candidate.toFile != 6)) return 1;
+  return castlingConditionsHold(candidate, board, 'W');
+}
+
+inline int isLegalkVector(move candidate, const char* board) {
+  if (candidate.fromFile != 4 || (candidate.toFile != 2 && candidate.toFile != 6)) return 1;
+  return castlingConditionsHold(candidate, board, 'B');
+}
 
 }  // namespace engine
