@@ -37,7 +37,7 @@ constexpr int PACK_VALUE_LIMIT = (1 << 20) - 1;
 }  // namespace
 
 moveOrder prepareOrdering(int* values, int n) {
-  moveOrder order{0, 0, 0};
+  moveOrder order;
   if (n > PACK_SLOTS) return order;
   int low = 0, high = 0;
   for (int i = 0; i < n; ++i) {
@@ -46,7 +46,20 @@ moveOrder prepareOrdering(int* values, int n) {
   }
   // Below zero selectionSort never prefers a value; above the limit the key overflows.
   if (low < 0 || high > PACK_VALUE_LIMIT) return order;
-  for (int i = 0; i < n; ++i) values[i] = values[i] * PACK_SLOTS + (PACK_SLOTS - 1 - i);
+  // The first moves are taken from the three largest keys, found on the way.
+  int first = -1, second = -1, third = -1;
+  for (int i = 0; i < n; ++i) {
+    const int key = values[i] * PACK_SLOTS + (PACK_SLOTS - 1 - i);
+    values[i] = key;
+    const int belowFirst = key < first ? key : first;
+    first = key > first ? key : first;
+    const int belowSecond = belowFirst < second ? belowFirst : second;
+    second = belowFirst > second ? belowFirst : second;
+    third = belowSecond > third ? belowSecond : third;
+  }
+  order.best[0] = first;
+  order.best[1] = second;
+  order.best[2] = third;
   order.packed = 1;
   return order;
 }
@@ -54,6 +67,7 @@ moveOrder prepareOrdering(int* values, int n) {
 namespace {
 
 constexpr int SORT_AFTER = 2;
+static_assert(SORT_AFTER + 1 <= sizeof(moveOrder::best) / sizeof(int), "a key for each move before the sort and the one after");
 
 int keyIndex(int key) { return PACK_SLOTS - 1 - (key & (PACK_SLOTS - 1)); }
 
@@ -85,16 +99,10 @@ move nextInOrder(move* moves, int* values, int n, moveOrder* order, int* followi
   if (!order->packed) return scanPlain(moves, values, n, following);
   const int taken = order->taken++;
   if (taken < SORT_AFTER) {
-    // The two largest keys, without a branch; a taken key is -1.
-    int first = -1, second = -1;
-    for (int i = 0; i < n; ++i) {
-      const int key = values[i];
-      const int lower = key < first ? key : first;
-      second = lower > second ? lower : second;
-      first = key > first ? key : first;
-    }
-    const int chosen = first < 0 ? 0 : keyIndex(first);
-    *following = second < 0 ? -1 : keyIndex(second);
+    // A taken key becomes -1, below every key, for the sort.
+    const int key = order->best[taken], next = order->best[taken + 1];
+    const int chosen = key < 0 ? 0 : keyIndex(key);
+    *following = next < 0 ? -1 : keyIndex(next);
     values[chosen] = -1;
     return moves[chosen];
   }

@@ -34,14 +34,16 @@ move selectionSort(move* moves, int* values, int n);
 // 1023 - index), so that the move selectionSort would take is the plain
 // maximum; it leaves the values as they are when the list is too long or a
 // value out of range, and nextInOrder then scans as selectionSort does.
-// Packed keys are distinct: after two moves, which is where most cut-offs
+// Packed keys are distinct: the packing notes the three largest, which give
+// the first two moves, and after two moves, which is where most cut-offs
 // have happened, the rest are sorted once instead of scanned for each move.
 // nextInOrder also names the index the following call will take, -1 when
 // none is left, so that the caller can fetch ahead what that move will need.
 struct moveOrder {
-  int packed;  // the values hold packed keys
-  int taken;   // moves taken so far
-  int sorted;  // the keys not taken stand sorted, best first, at the front
+  int packed = 0;             // the values hold packed keys
+  int taken = 0;              // moves taken so far
+  int sorted = 0;             // the keys not taken stand sorted, best first, at the front
+  int best[3] = {-1, -1, -1};  // the three largest packed keys, largest first; -1 where the list is shorter
 };
 moveOrder prepareOrdering(int* values, int n);
 move nextInOrder(move* moves, int* values, int n, moveOrder* order, int* following);

@@ -56,7 +56,7 @@ TEST(NextInOrder, FollowsSelectionSortAndNamesTheNextMove) {
       moves.push_back(squareMove(i % 8, i / 8, 0, 0));
       plain[i] = ordered[i] = next(4) * 50 + (round % 3 == 0 ? next(2) * 900 : 0);
     }
-    moveOrder order{0, 0, 0};
+    moveOrder order;
     if (round % 2 == 0) order = prepareOrdering(ordered.data(), n);
     ASSERT_EQ(order.packed, round % 2 == 0);
     int announced = -2;
