@@ -173,6 +173,14 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, char side, int
   const sideTest own{side == 'W', side == 'B'};
   const move base = recordBase(lastMove);
   const orderingContext ordering = kind == walkKind::tactical ? orderingContext{} : orderingFor(hashMove, recaptureSquare, turn);
+  // In check, a move of another piece that neither takes the checking piece
+  // nor steps into its line leaves the king attacked: no test needed.
+  std::uint64_t ending = ~std::uint64_t{0};
+  if (kind == walkKind::evasions) {
+    const int king = side == 'W' ? kings.whiteKingFile * 8 + kings.whiteKingRank
+                                 : kings.blackKingFile * 8 + kings.blackKingRank;
+    if (king >= 0 && king < 64) ending = checkEndingSquares(king, board, side != 'W');
+  }
   for (std::uint64_t pieces = ownSquares(board, own); pieces; pieces &= pieces - 1) {
     const int square = std::countr_zero(pieces);
     const char piece = board[square];
@@ -198,7 +206,11 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, char side, int
             sortTop[written++] = captureVal(candidate);
           } else {
             int keep = 1;
-            if (kind == walkKind::evasions) {
+            if (kind == walkKind::evasions && piece != 'K' && piece != 'k' && !candidate.enPassant &&
+                !((ending >> (entry[2] * 8 + entry[3])) & 1)) {
+              keep = 0;
+              ++GLOBAL_nodes;  // the node count includes every king-safety probe, made or spared
+            } else if (kind == walkKind::evasions) {
               kingSquares after = kings;
               if (piece == 'K') { after.whiteKingFile = entry[2]; after.whiteKingRank = entry[3]; }
               if (piece == 'k') { after.blackKingFile = entry[2]; after.blackKingRank = entry[3]; }

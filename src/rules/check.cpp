@@ -174,6 +174,50 @@ int inCheck(char colour, const char* board, int whiteKingFile, int whiteKingRank
   return fileGap >= -1 && fileGap <= 1 && rankGap >= -1 && rankGap <= 1;
 }
 
+std::uint64_t checkEndingSquares(int king, const char* board, int attackerIsWhite) {
+  const char knight = attackerIsWhite ? 'N' : 'n', bishop = attackerIsWhite ? 'B' : 'b';
+  const char rook = attackerIsWhite ? 'R' : 'r', queen = attackerIsWhite ? 'Q' : 'q';
+  const char pawn = attackerIsWhite ? 'P' : 'p';
+  std::uint64_t squares = 0;
+  int checks = 0;
+  auto bit = [](const int* entry) { return std::uint64_t{1} << (entry[2] * 8 + entry[3]); };
+  for (const moveVector* node = capturevectorlist[2][king]; node; node = node->next) {
+    if (board[node->coordinates[0][2] * 8 + node->coordinates[0][3]] == knight) {
+      squares |= bit(node->coordinates[0]);
+      ++checks;
+    }
+  }
+  auto rays = [&](const moveVector* list, char slider) {
+    for (const moveVector* node = list; node; node = node->next) {
+      std::uint64_t ray = 0;
+      for (int i = 0; i < node->count; ++i) {
+        ray |= bit(node->coordinates[i]);
+        const char c = board[node->coordinates[i][2] * 8 + node->coordinates[i][3]];
+        if (c == '-') continue;
+        if (c == slider || c == queen) {
+          squares |= ray;
+          ++checks;
+        }
+        break;
+      }
+    }
+  };
+  rays(capturevectorlist[3][king], bishop);
+  rays(capturevectorlist[4][king], rook);
+  const int file = king / 8, rank = king % 8;
+  const int pawnRank = attackerIsWhite ? rank - 1 : rank + 1;
+  if (pawnRank >= 1 && pawnRank <= 6) {
+    for (const int pawnFile : {file - 1, file + 1}) {
+      if (pawnFile >= 0 && pawnFile <= 7 && board[pawnFile * 8 + pawnRank] == pawn) {
+        squares |= std::uint64_t{1} << (pawnFile * 8 + pawnRank);
+        ++checks;
+      }
+    }
+  }
+  if (checks == 0) return ~std::uint64_t{0};
+  return checks == 1 ? squares : 0;
+}
+
 int inCheckWrapper(char colour, const char* board) {
   const kingSquares kings = findKings(board);
   return inCheck(colour, board, kings.whiteKingFile, kings.whiteKingRank, kings.blackKingFile,

@@ -2,6 +2,8 @@
 // the attack vectors; the king squares come from the caller.
 #pragma once
 
+#include <cstdint>
+
 #include "state/records.h"
 
 namespace engine {
@@ -28,6 +30,13 @@ int mayAttackKing(int from, int to, int king);
 // before the move.
 int moverLeftInCheck(const move& made, int moverWasInCheck, char mover, const char* board, kingSquares kings);
 int opponentLeftInCheck(const move& made, char opponent, const char* board, kingSquares kings);
+
+// For a king on `king` (file * 8 + rank) that the other colour attacks: the
+// squares where a move of another piece, not capturing en passant, can end
+// the check, as bits by square: the checking piece's square and, for a
+// slider, the squares between. 0 in double check, when only the king can
+// move; every square when the king is not attacked at all.
+std::uint64_t checkEndingSquares(int king, const char* board, int attackerIsWhite);
 
 // inCheck with the king squares found by scanning the board.
 int inCheckWrapper(char colour, const char* board);

@@ -2,6 +2,7 @@
 // attack vectors, a square attacked by a colour, a move into check.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -154,6 +155,55 @@ TEST_P(IsMoveIntoCheck, TestsTheMoversKingAndRestoresTheBoard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IsMoveIntoCheck, testing::ValuesIn(kIntoCheckCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The squares where another piece than the king can end a check, named in
+// algebraic notation; "all" when there is no check, "" in double check.
+struct EndingCase {
+  const char* name;
+  const char* fen;
+  char colour;
+  const char* squares;
+};
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
+
+const EndingCase kEndingCases[] = {
+    {"RookOnFileLineToTheKing", "k3r3/8/8/8/8/8/8/4K3 w - - 0 1", 'W', "e2 e3 e4 e5 e6 e7 e8"},
+    {"AdjacentQueen", "k7/8/8/8/8/8/3q4/4K3 w - - 0 1", 'W', "d2"},
+    {"BishopOnDiagonal", "k7/8/8/8/7b/8/8/4K3 w - - 0 1", 'W', "f2 g3 h4"},
+    {"Knight", "k7/8/8/8/8/5n2/8/4K3 w - - 0 1", 'W', "f3"},
+    {"BlackPawn", "k7/8/8/3p4/4K3/8/8/8 w - - 0 1", 'W', "d5"},
+    {"WhitePawnChecksBlack", "8/8/8/4k3/3P4/8/8/K7 b - - 0 1", 'B', "d4"},
+    {"RookAndKnightDoubleCheck", "k3r3/8/8/8/8/3n4/8/4K3 w - - 0 1", 'W', ""},
+    {"RookAndBishopDoubleCheck", "k3r3/8/8/8/7b/8/8/4K3 w - - 0 1", 'W', ""},
+    {"BlockedRookIsNoCheck", "k3r3/8/8/8/8/8/4N3/4K3 w - - 0 1", 'W', "all"},
+    {"OwnRookIsNoCheck", "k3R3/8/8/8/8/8/8/4K3 w - - 0 1", 'W', "all"},
+};
+
+class CheckEnding : public testing::TestWithParam<EndingCase> {};
+
+TEST_P(CheckEnding, NamesTheCheckerAndTheSquaresBetween) {
+  const EndingCase& c = GetParam();
+  const setup s = setupFromFen(c.fen);
+  const kingSquares k = findKings(s.board);
+  const int king = c.colour == 'W' ? k.whiteKingFile * 8 + k.whiteKingRank : k.blackKingFile * 8 + k.blackKingRank;
+  const std::uint64_t got = checkEndingSquares(king, s.board, c.colour != 'W');
+  std::string named;
+  if (got == ~std::uint64_t{0}) {
+    named = "all";
+  } else {
+    for (int square = 0; square < 64; ++square) {
+      if ((got >> square) & 1) {
+        if (!named.empty()) named += ' ';
+        named += static_cast<char>('a' + square / 8);
+        named += static_cast<char>('1' + square % 8);
+      }
+    }
+  }
+  EXPECT_EQ(named, c.squares);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CheckEnding, testing::ValuesIn(kEndingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
