@@ -42,6 +42,29 @@ int leftInCheck(move lastMove, char toMove, const char* board, const evalData* d
 constexpr int MOVE_KNOWN_SAFE = 2;
 int moverInCheckForChild = -1;
 
+// The key of the position after the child's move, when the parent has
+// already worked it out to fetch the child's table slot ahead. Told and
+// taken the same way as moverInCheckForChild.
+int childKeyKnown = 0;
+std::uint64_t childKey = 0;
+
+void tellChild(int moverTold, std::uint64_t key) {
+  moverInCheckForChild = moverTold;
+  childKey = key;
+  childKeyKnown = 1;
+}
+
+// Starts fetching the slot of the position after `candidate`; returns its key.
+std::uint64_t fetchAhead(std::uint64_t key, const move& candidate) {
+  const std::uint64_t next = modifyHashKey(key, candidate);
+  prefetchSlot(next);
+  return next;
+}
+
+int sameSquares(const move& a, const move& b) {
+  return a.fromFile == b.fromFile && a.fromRank == b.fromRank && a.toFile == b.toFile && a.toRank == b.toRank;
+}
+
 // Whether `lastMove` left its mover's king attacked.
 int leftOwnKingAttacked(move lastMove, int moverWasInCheck, char mover, const char* board, const evalData* data) {
   if (moverWasInCheck == MOVE_KNOWN_SAFE) return 0;
@@ -125,7 +148,7 @@ void searchRoot(move lastMove, move* moveTop, int* sortTop, char* board, int dep
 
   auto searchChild = [&](move candidate, move* top, int* sortTopChild) {
     child = NOVAL;
-    prefetchSlot(modifyHashKey(key, candidate));
+    tellChild(-1, fetchAhead(key, candidate));
     miniMax(candidate, top, sortTopChild, board, -1, 1, depth, alpha, beta, engineSide, nullptr, &child,
             deadline, key, stackReset(candidate) ? &fresh : history, childBudget, data, &childLine,
             pendingInput, analyzing);
@@ -178,6 +201,9 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
   // its king attacked. The root position itself is never taken back.
   const int moverWasInCheck = ply > 0 ? moverInCheckForChild : -1;
   moverInCheckForChild = -1;
+  const int keyWasTold = ply > 0 && childKeyKnown;
+  const std::uint64_t toldKey = childKey;
+  childKeyKnown = 0;
   if (ply > 0) executeMove(board, lastMove, data);
   if (leftOwnKingAttacked(lastMove, moverWasInCheck, sideToPlay(-turn, engineSide), board, data)) {
     *score = ILLEGALVAL;
@@ -204,7 +230,7 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
         undoMove(board, lastMove, data);
         return;
       }
-      const std::uint64_t key = modifyHashKey(hashKey, lastMove);
+      const std::uint64_t key = keyWasTold ? toldKey : modifyHashKey(hashKey, lastMove);
       addPosition(history, key, 1);
       if (isThirdRep(history, key)) {
         *score = 0;
@@ -250,7 +276,7 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
     return;
   }
   // 3. Key and repetition.
-  const std::uint64_t key = modifyHashKey(hashKey, lastMove);
+  const std::uint64_t key = keyWasTold ? toldKey : modifyHashKey(hashKey, lastMove);
   addPosition(history, key, 1);
   auto leave = [&] {
     removePosition(history, 1);
@@ -290,9 +316,10 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
 
   // Searches one child and adopts its value; 1 when the node was cut off
   // (the result is then stored under `origin` and the node has been left).
-  auto searchAndAdopt = [&](move candidate, move* top, int* sortTopChild, int origin, int moverTold) {
+  auto searchAndAdopt = [&](move candidate, move* top, int* sortTopChild, int origin, int moverTold,
+                            std::uint64_t candidateKey) {
     child = NOVAL;
-    moverInCheckForChild = moverTold;
+    tellChild(moverTold, candidateKey);
     miniMax(candidate, top, sortTopChild, board, -turn, ply + 1, depth, alpha, beta, engineSide, nullptr, &child,
             deadline, key, stackReset(candidate) ? &fresh : history, extensionBudget, data, &childLine,
             pendingInput, analyzing);
@@ -319,8 +346,7 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
       hashSearched = 1;
       searchedCount = 1;
       // The child probes the table first thing: its slot is fetched meanwhile.
-      prefetchSlot(modifyHashKey(key, candidate));
-      if (searchAndAdopt(candidate, moveTop, sortTop, 3, MOVE_KNOWN_SAFE)) return;
+      if (searchAndAdopt(candidate, moveTop, sortTop, 3, MOVE_KNOWN_SAFE, fetchAhead(key, candidate))) return;
     } else {
       std::printf("Illegal Move found in Hash!  Ply: %i\n", ply + 1);
     }
@@ -378,12 +404,21 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
   // king-safety test; the check extension may not have asked.
   if (toMoveInCheck < 0) toMoveInCheck = leftInCheck(lastMove, toMove, board, data);
   moveOrder order = prepareOrdering(sortTop, n);
+  move fetched{};
+  std::uint64_t fetchedKey = 0;
   for (int i = 0; i < n && now <= deadline; ++i) {
     int following;
     const move candidate = nextInOrder(moveTop, sortTop, n, &order, &following);
-    if (i == 0) prefetchSlot(modifyHashKey(key, candidate));
-    if (following >= 0) prefetchSlot(modifyHashKey(key, moveTop[following]));
-    if (searchAndAdopt(candidate, moveTop + n, sortTop + n, 5, inCheckFlag ? MOVE_KNOWN_SAFE : toMoveInCheck)) return;
+    const std::uint64_t candidateKey =
+        i > 0 && sameSquares(candidate, fetched) ? fetchedKey : fetchAhead(key, candidate);
+    if (following >= 0) {
+      fetched = moveTop[following];
+      fetchedKey = fetchAhead(key, fetched);
+    }
+    if (searchAndAdopt(candidate, moveTop + n, sortTop + n, 5, inCheckFlag ? MOVE_KNOWN_SAFE : toMoveInCheck,
+                       candidateKey)) {
+      return;
+    }
     if (child != ILLEGALVAL) ++searchedCount;
     now = pollAndReadClock(pendingInput, analyzing, deadline);
   }
