@@ -88,27 +88,34 @@ struct sideTest {
   int owns(char c) const { return static_cast<unsigned char>(c - first) < span; }
 };
 
-// The squares whose letters `own` accepts, as bits by square index. Most
-// squares hold no piece of the side: sixteen at a time are tested at once.
-std::uint64_t ownSquares(const char* board, sideTest own) {
-  if (own.span == 0) return 0;
+// The squares whose letters fall in [first, first + span), as bits by
+// square index. Most squares hold no piece of the side: sixteen at a time are
+// tested at once.
+std::uint64_t squaresInRange(const char* board, unsigned char first, unsigned char span) {
+  if (span == 0) return 0;
 #if defined(__SSE2__)
-  const __m128i first = _mm_set1_epi8(static_cast<char>(own.first));
-  const __m128i last = _mm_set1_epi8(static_cast<char>(own.span - 1));
+  const __m128i low = _mm_set1_epi8(static_cast<char>(first));
+  const __m128i last = _mm_set1_epi8(static_cast<char>(span - 1));
   std::uint64_t squares = 0;
   for (int chunk = 0; chunk < 4; ++chunk) {
     const __m128i letters = _mm_loadu_si128(reinterpret_cast<const __m128i*>(board + 16 * chunk));
-    const __m128i offset = _mm_sub_epi8(letters, first);
+    const __m128i offset = _mm_sub_epi8(letters, low);
     const __m128i inside = _mm_cmpeq_epi8(_mm_min_epu8(offset, last), offset);
     squares |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(inside))) << (16 * chunk);
   }
   return squares;
 #else
   std::uint64_t squares = 0;
-  for (int square = 0; square < 64; ++square) squares |= static_cast<std::uint64_t>(own.owns(board[square])) << square;
+  for (int square = 0; square < 64; ++square) {
+    squares |= static_cast<std::uint64_t>(static_cast<unsigned char>(board[square] - first) < span) << square;
+  }
   return squares;
 #endif
 }
+
+std::uint64_t ownSquares(const char* board, sideTest own) { return squaresInRange(board, own.first, own.span); }
+
+std::uint64_t emptySquares(const char* board) { return squaresInRange(board, '-', 1); }
 
 // What moveVal needs of the node, gathered once for all its moves.
 struct orderingContext {
@@ -181,9 +188,19 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, char side, int
                                  : kings.blackKingFile * 8 + kings.blackKingRank;
     if (king >= 0 && king < 64) ending = checkEndingSquares(king, board, side != 'W');
   }
-  for (std::uint64_t pieces = ownSquares(board, own); pieces; pieces &= pieces - 1) {
+  const std::uint64_t ownPieces = ownSquares(board, own);
+  // Quiescence wants captures: a piece that reaches no other piece on an
+  // empty board has none, and is passed over unless it is a pawn that can
+  // step onto the last two ranks.
+  const std::uint64_t others = kind == walkKind::tactical ? ~(ownPieces | emptySquares(board)) : 0;
+  for (std::uint64_t pieces = ownPieces; pieces; pieces &= pieces - 1) {
     const int square = std::countr_zero(pieces);
     const char piece = board[square];
+    if (kind == walkKind::tactical) {
+      const int vectors = vectorKind(piece);
+      const int promoting = (piece == 'P' && square % 8 >= 5) || (piece == 'p' && square % 8 <= 2);
+      if (vectors >= 0 && !promoting && !(vectorreach[vectors][square] & others)) continue;
+    }
     const int screened = piece == 'P' || piece == 'p' || piece == 'K' || piece == 'k';
     for (const moveVector* node = getMoveVector(piece, square / 8, square % 8); node; node = node->next) {
       for (int i = 0; i < node->count; ++i) {

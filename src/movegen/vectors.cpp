@@ -16,6 +16,7 @@ int nodesUsed = 0;
 
 vectorTable masterStorage{};
 vectorTable captureStorage{};
+reachTable reachStorage{};
 
 constexpr int kingSteps[8][2] = {{0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}};
 constexpr int rookSteps[4][2] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
@@ -40,6 +41,7 @@ moveVector* pawnList(square from, int forward, int captureOnly) {
 
 const vectorTable& mastervectorlist = masterStorage;
 const vectorTable& capturevectorlist = captureStorage;
+const reachTable& vectorreach = reachStorage;
 
 moveVector* allocMoveVector() {
   if (nodesUsed >= NODE_CAPACITY) {
@@ -158,6 +160,17 @@ void buildMoveVectors() {
       captureStorage[4][index] = buildVectorRook(from);
       captureStorage[5][index] = buildVectorQueen(from);
       captureStorage[6][index] = buildVectorCaptureKing(from);
+    }
+  }
+  for (int kind = 0; kind < 7; ++kind) {
+    for (int index = 0; index < 64; ++index) {
+      std::uint64_t reach = 0;
+      for (const moveVector* node = masterStorage[kind][index]; node; node = node->next) {
+        for (int i = 0; i < node->count; ++i) {
+          reach |= std::uint64_t{1} << (node->coordinates[i][2] * 8 + node->coordinates[i][3]);
+        }
+      }
+      reachStorage[kind][index] = reach;
     }
   }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 namespace engine {
 
@@ -23,7 +24,13 @@ using vectorTable = std::array<std::array<const moveVector*, 64>, 7>;
 extern const vectorTable& mastervectorlist;   // [kind][file * 8 + rank] move lists
 extern const vectorTable& capturevectorlist;  // [kind][file * 8 + rank] attack lists
 
-// The only writer of both tables. Nodes come from one block that is never freed.
+// Every square the move lists of a kind and square reach on an empty
+// board, as bits by square (file * 8 + rank). A piece with no other piece on
+// any of them has no capture.
+using reachTable = std::array<std::array<std::uint64_t, 64>, 7>;
+extern const reachTable& vectorreach;  // [kind][file * 8 + rank]
+
+// The only writer of the three tables. Nodes come from one block that is never freed.
 void buildMoveVectors();
 
 // List heads by piece character; null for anything that is no piece letter.

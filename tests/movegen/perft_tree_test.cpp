@@ -129,6 +129,7 @@ class TreeCheck {
     }
 
     compareEvasions(lastMove, side);
+    compareTactical(lastMove, side);
     checkLegality(lastMove, safeListed);
     if (depth > 1) compareSquareAttacks();
     if (boardText(board_) != boardAtEntry) note("the checks changed the board");
@@ -228,6 +229,32 @@ class TreeCheck {
     }
     if (k != n) note("evasions list more moves, first " + moveText(evasions[k]));
     if (status != (k == 0 ? GEN_NO_MOVE : GEN_OK)) note("evasion status " + std::to_string(status));
+  }
+
+  // The quiescence generator lists exactly generate's captures and pawn
+  // moves to the last two ranks, in the same order, valued by captureVal.
+  void compareTactical(move lastMove, char side) {
+    move moves[256];
+    int values[256];
+    int status = -1;
+    const int total = generate(lastMove, moves, values, board_, side, &status, NOVAL, 0, 1);
+    move tactical[256];
+    int tacticalValues[256];
+    status = -1;
+    const int n = tacticalgen(lastMove, tactical, tacticalValues, board_, side, &status);
+    if (status != -1) note("tactical status " + std::to_string(status));
+    int k = 0;
+    for (int i = 0; i < total; ++i) {
+      const move& m = moves[i];
+      const int lateRank = (m.piece == 'P' && m.toRank >= 6) || (m.piece == 'p' && m.toRank <= 1);
+      if (m.captured == '-' && !lateRank) continue;
+      if (k >= n || !sameMove(m, tactical[k]) || tacticalValues[k] != captureVal(m)) {
+        note("tactical moves differ at " + moveText(m));
+        return;
+      }
+      ++k;
+    }
+    if (k != n) note("tactical moves list more, first " + moveText(tactical[k]));
   }
 
   // isLegal of the record of every pair of squares says 1 exactly for the
