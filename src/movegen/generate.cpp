@@ -5,14 +5,12 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "movegen/vector_legality.h"
 #include "movegen/vectors.h"
 #include "rules/check.h"
 #include "search/move_stack.h"
+#include "state/board_scan.h"
 #include "state/make_move.h"
 
 namespace engine {
@@ -88,34 +86,9 @@ struct sideTest {
   int owns(char c) const { return static_cast<unsigned char>(c - first) < span; }
 };
 
-// The squares whose letters fall in [first, first + span), as bits by
-// square index. Most squares hold no piece of the side: sixteen at a time are
-// tested at once.
-std::uint64_t squaresInRange(const char* board, unsigned char first, unsigned char span) {
-  if (span == 0) return 0;
-#if defined(__SSE2__)
-  const __m128i low = _mm_set1_epi8(static_cast<char>(first));
-  const __m128i last = _mm_set1_epi8(static_cast<char>(span - 1));
-  std::uint64_t squares = 0;
-  for (int chunk = 0; chunk < 4; ++chunk) {
-    const __m128i letters = _mm_loadu_si128(reinterpret_cast<const __m128i*>(board + 16 * chunk));
-    const __m128i offset = _mm_sub_epi8(letters, low);
-    const __m128i inside = _mm_cmpeq_epi8(_mm_min_epu8(offset, last), offset);
-    squares |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(inside))) << (16 * chunk);
-  }
-  return squares;
-#else
-  std::uint64_t squares = 0;
-  for (int square = 0; square < 64; ++square) {
-    squares |= static_cast<std::uint64_t>(static_cast<unsigned char>(board[square] - first) < span) << square;
-  }
-  return squares;
-#endif
-}
-
 std::uint64_t ownSquares(const char* board, sideTest own) { return squaresInRange(board, own.first, own.span); }
 
-std::uint64_t emptySquares(const char* board) { return squaresInRange(board, '-', 1); }
+std::uint64_t emptySquares(const char* board) { return squaresWith(board, '-'); }
 
 // What moveVal needs of the node, gathered once for all its moves.
 struct orderingContext {

@@ -1,7 +1,10 @@
 // Move records, make and unmake, and their small companions.
 #include "state/make_move.h"
 
+#include <bit>
 #include <cstdio>
+
+#include "state/board_scan.h"
 
 namespace engine {
 
@@ -241,14 +244,16 @@ char sideToPlay(int turn, char colour) {
 
 kingSquares findKings(const char* board) {
   kingSquares kings{};
-  for (int square = 0; square < 64; ++square) {
-    if (board[square] == 'K') {
-      kings.whiteKingFile = square / 8;
-      kings.whiteKingRank = square % 8;
-    } else if (board[square] == 'k') {
-      kings.blackKingFile = square / 8;
-      kings.blackKingRank = square % 8;
-    }
+  // File-major order: the last king of a colour is the highest bit.
+  if (const std::uint64_t white = squaresWith(board, 'K')) {
+    const int square = 63 - std::countl_zero(white);
+    kings.whiteKingFile = square / 8;
+    kings.whiteKingRank = square % 8;
+  }
+  if (const std::uint64_t black = squaresWith(board, 'k')) {
+    const int square = 63 - std::countl_zero(black);
+    kings.blackKingFile = square / 8;
+    kings.blackKingRank = square % 8;
   }
   return kings;
 }
