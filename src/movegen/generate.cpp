@@ -169,13 +169,14 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, char side, int
   for (std::uint64_t pieces = ownPieces; pieces; pieces &= pieces - 1) {
     const int square = std::countr_zero(pieces);
     const char piece = board[square];
+    const int promoting = (piece == 'P' && square % 8 >= 5) || (piece == 'p' && square % 8 <= 2);
     if (kind == walkKind::tactical) {
       const int vectors = vectorKind(piece);
-      const int promoting = (piece == 'P' && square % 8 >= 5) || (piece == 'p' && square % 8 <= 2);
       if (vectors >= 0 && !promoting && !(vectorreach[vectors][square] & others)) continue;
     }
     const int screened = piece == 'P' || piece == 'p' || piece == 'K' || piece == 'k';
     for (const moveVector* node = getMoveVector(piece, square / 8, square % 8); node; node = node->next) {
+      if (kind == walkKind::tactical && !promoting && !(nodeReach(node) & others)) continue;
       for (int i = 0; i < node->count; ++i) {
         const int* entry = node->coordinates[i];
         const char target = board[entry[2] * 8 + entry[3]];

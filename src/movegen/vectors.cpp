@@ -13,6 +13,8 @@ namespace {
 constexpr int NODE_CAPACITY = 64 * 76;
 moveVector nodePool[NODE_CAPACITY];
 int nodesUsed = 0;
+// The target squares of each node of the pool, as bits, by its place there.
+std::uint64_t nodeTargets[NODE_CAPACITY];
 
 vectorTable masterStorage{};
 vectorTable captureStorage{};
@@ -42,6 +44,8 @@ moveVector* pawnList(square from, int forward, int captureOnly) {
 const vectorTable& mastervectorlist = masterStorage;
 const vectorTable& capturevectorlist = captureStorage;
 const reachTable& vectorreach = reachStorage;
+
+std::uint64_t nodeReach(const moveVector* node) { return nodeTargets[node - nodePool]; }
 
 moveVector* allocMoveVector() {
   if (nodesUsed >= NODE_CAPACITY) {
@@ -162,14 +166,16 @@ void buildMoveVectors() {
       captureStorage[6][index] = buildVectorCaptureKing(from);
     }
   }
+  for (int n = 0; n < nodesUsed; ++n) {
+    nodeTargets[n] = 0;
+    for (int i = 0; i < nodePool[n].count; ++i) {
+      nodeTargets[n] |= std::uint64_t{1} << (nodePool[n].coordinates[i][2] * 8 + nodePool[n].coordinates[i][3]);
+    }
+  }
   for (int kind = 0; kind < 7; ++kind) {
     for (int index = 0; index < 64; ++index) {
       std::uint64_t reach = 0;
-      for (const moveVector* node = masterStorage[kind][index]; node; node = node->next) {
-        for (int i = 0; i < node->count; ++i) {
-          reach |= std::uint64_t{1} << (node->coordinates[i][2] * 8 + node->coordinates[i][3]);
-        }
-      }
+      for (const moveVector* node = masterStorage[kind][index]; node; node = node->next) reach |= nodeReach(node);
       reachStorage[kind][index] = reach;
     }
   }

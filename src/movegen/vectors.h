@@ -30,6 +30,9 @@ extern const vectorTable& capturevectorlist;  // [kind][file * 8 + rank] attack 
 using reachTable = std::array<std::array<std::uint64_t, 64>, 7>;
 extern const reachTable& vectorreach;  // [kind][file * 8 + rank]
 
+// The same for one node of those lists, a single step or a ray.
+std::uint64_t nodeReach(const moveVector* node);
+
 // The only writer of the three tables. Nodes come from one block that is never freed.
 void buildMoveVectors();
 
