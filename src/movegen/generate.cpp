@@ -101,7 +101,7 @@ orderingContext orderingFor(int hashMove, int recaptureSquare, int turn) {
   for (int i = turn == 1 ? 0 : 1; i < PVline.moveCount && i < MAX_LINE; i += 2) {
     const unsigned compact = static_cast<unsigned>(PVlinecompact[i]);
     // A target off the board matches no move.
-    if ((compact & 0xF8F8u) == 0) context.pvTargets |= std::uint64_t{1} << ((compact >> 8) * 8 + (compact & 7));
+    if ((compact & 0xF8F8u) == 0) context.pvTargets |= std::uint64_t{1} << (((compact >> 8) & 7) * 8 + (compact & 7));
   }
   return context;
 }
@@ -152,7 +152,8 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, char side, int
   int hashMet = 0;
   const sideTest own{side == 'W', side == 'B'};
   const move base = recordBase(lastMove);
-  const orderingContext ordering = kind == walkKind::tactical ? orderingContext{} : orderingFor(hashMove, recaptureSquare, turn);
+  const orderingContext ordering =
+      kind == walkKind::tactical ? orderingContext{} : orderingFor(hashMove, recaptureSquare, turn);
   // In check, a move of another piece that neither takes the checking piece
   // nor steps into its line leaves the king attacked: no test needed.
   std::uint64_t ending = ~std::uint64_t{0};

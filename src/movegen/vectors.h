@@ -33,7 +33,7 @@ extern const reachTable& vectorreach;  // [kind][file * 8 + rank]
 // The same for one node of those lists, a single step or a ray.
 std::uint64_t nodeReach(const moveVector* node);
 
-// The only writer of the three tables. Nodes come from one block that is never freed.
+// The only writer of these tables. Nodes come from one block that is never freed.
 void buildMoveVectors();
 
 // List heads by piece character; null for anything that is no piece letter.

@@ -397,12 +397,14 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
     }
   }
 
-  // 9. Move loop, best ordering value first.
-  // Each child probes the table first thing. The slot of the move after it is
-  // fetched while the child is searched, so that it waits in the cache.
   // Whether the side to move stands in check spares its children the full
   // king-safety test; the check extension may not have asked.
   if (toMoveInCheck < 0) toMoveInCheck = leftInCheck(lastMove, toMove, board, data);
+
+  // 9. Move loop, best ordering value first.
+  // Each child probes the table first thing. The slot of the move after it is
+  // fetched while the child is searched, so that it waits in the cache; the
+  // child is handed the key worked out for that.
   moveOrder order = prepareOrdering(sortTop, n);
   move fetched{};
   std::uint64_t fetchedKey = 0;

@@ -67,7 +67,8 @@ moveOrder prepareOrdering(int* values, int n) {
 namespace {
 
 constexpr int SORT_AFTER = 2;
-static_assert(SORT_AFTER + 1 <= sizeof(moveOrder::best) / sizeof(int), "a key for each move before the sort and the one after");
+static_assert(SORT_AFTER + 1 <= sizeof(moveOrder::best) / sizeof(int),
+              "a key for each move before the sort and for the one after");
 
 int keyIndex(int key) { return PACK_SLOTS - 1 - (key & (PACK_SLOTS - 1)); }
 
