@@ -14,20 +14,23 @@ int isLegalVector(move candidate, char* board, move lastMove, char side, int che
 // The pawn rules: a push needs an empty square, a diagonal step an enemy
 // piece or the en passant capture that `lastMove` allows. Every generated
 // pawn move asks, so these are inline.
-inline int isLegalPVector(move candidate, const char* board, move lastMove) {
+inline int pawnVectorAllowed(const move& candidate, const char* board, const move& lastMove, int white) {
   const char target = board[candidate.toFile * 8 + candidate.toRank];
   if (candidate.fromFile == candidate.toFile) return target == '-';
-  if (isBlackPiece(target)) return 1;
-  return lastMove.fromRank == 6 && lastMove.toRank == 4 && lastMove.toFile == candidate.toFile &&
-         candidate.toRank == 5 && board[candidate.toFile * 8 + 4] == 'p';
+  if (white ? isBlackPiece(target) : isWhitePiece(target)) return 1;
+  // The enemy pawn has just made its double step past the capture square.
+  const int startRank = white ? 6 : 1, step = white ? -1 : 1;
+  return lastMove.fromRank == startRank && lastMove.toRank == startRank + 2 * step &&
+         lastMove.toFile == candidate.toFile && candidate.toRank == startRank + step &&
+         board[candidate.toFile * 8 + startRank + 2 * step] == (white ? 'p' : 'P');
+}
+
+inline int isLegalPVector(move candidate, const char* board, move lastMove) {
+  return pawnVectorAllowed(candidate, board, lastMove, 1);
 }
 
 inline int isLegalpVector(move candidate, const char* board, move lastMove) {
-  const char target = board[candidate.toFile * 8 + candidate.toRank];
-  if (candidate.fromFile == candidate.toFile) return target == '-';
-  if (isWhitePiece(target)) return 1;
-  return lastMove.fromRank == 1 && lastMove.toRank == 3 && lastMove.toFile == candidate.toFile &&
-         candidate.toRank == 2 && board[candidate.toFile * 8 + 3] == 'P';
+  return pawnVectorAllowed(candidate, board, lastMove, 0);
 }
 
 // 0 when a castling move fails its conditions, else 1: only castling moves
