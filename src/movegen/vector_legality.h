@@ -13,8 +13,10 @@ int isLegalVector(move candidate, char* board, move lastMove, char side, int che
 
 // The pawn rules: a push needs an empty square, a diagonal step an enemy
 // piece or the en passant capture that `lastMove` allows. Every generated
-// pawn move asks, so these are inline.
-inline int pawnVectorAllowed(const move& candidate, const char* board, const move& lastMove, int white) {
+// pawn move asks, so these are inline, and the colour is fixed at compile
+// time.
+template <int white>
+int pawnVectorAllowed(const move& candidate, const char* board, const move& lastMove) {
   const char target = board[candidate.toFile * 8 + candidate.toRank];
   if (candidate.fromFile == candidate.toFile) return target == '-';
   if (white ? isBlackPiece(target) : isWhitePiece(target)) return 1;
@@ -26,11 +28,11 @@ inline int pawnVectorAllowed(const move& candidate, const char* board, const mov
 }
 
 inline int isLegalPVector(move candidate, const char* board, move lastMove) {
-  return pawnVectorAllowed(candidate, board, lastMove, 1);
+  return pawnVectorAllowed<1>(candidate, board, lastMove);
 }
 
 inline int isLegalpVector(move candidate, const char* board, move lastMove) {
-  return pawnVectorAllowed(candidate, board, lastMove, 0);
+  return pawnVectorAllowed<0>(candidate, board, lastMove);
 }
 
 // 0 when a castling move fails its conditions, else 1: only castling moves
