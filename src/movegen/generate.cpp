@@ -198,18 +198,21 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, char side, int
             sortTop[written++] = captureVal(candidate);
           } else {
             int keep = 1;
-            if (kind == walkKind::evasions && piece != 'K' && piece != 'k' && !candidate.enPassant &&
-                !((ending >> (entry[2] * 8 + entry[3])) & 1)) {
-              keep = 0;
-              ++GLOBAL_nodes;  // the node count includes every king-safety probe, made or spared
-            } else if (kind == walkKind::evasions) {
-              kingSquares after = kings;
-              if (piece == 'K') { after.whiteKingFile = entry[2]; after.whiteKingRank = entry[3]; }
-              if (piece == 'k') { after.blackKingFile = entry[2]; after.blackKingRank = entry[3]; }
-              executeMove(board, candidate);
-              keep = !inCheck(side, board, after.whiteKingFile, after.whiteKingRank, after.blackKingFile,
-                              after.blackKingRank);
-              undoMove(board, candidate);
+            if (kind == walkKind::evasions) {
+              const int spared = piece != 'K' && piece != 'k' && !candidate.enPassant &&
+                                 !((ending >> (entry[2] * 8 + entry[3])) & 1);
+              if (spared) {
+                keep = 0;
+                ++GLOBAL_nodes;  // the node count includes every king-safety probe, made or spared
+              } else {
+                kingSquares after = kings;
+                if (piece == 'K') { after.whiteKingFile = entry[2]; after.whiteKingRank = entry[3]; }
+                if (piece == 'k') { after.blackKingFile = entry[2]; after.blackKingRank = entry[3]; }
+                executeMove(board, candidate);
+                keep = !inCheck(side, board, after.whiteKingFile, after.whiteKingRank, after.blackKingFile,
+                                after.blackKingRank);
+                undoMove(board, candidate);
+              }
             }
             if (keep) {
               const int value = valueIn(ordering, candidate);
