@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "frontend/game_record.h"
+#include "frontend/thinking.h"
 #include "rules/check.h"
 #include "rules/legality.h"
 #include "search/driver.h"
@@ -127,7 +128,8 @@ int runConsoleGame(const char* playerName, inputText* input) {
     move chosen;
     if (game.sideToMove == computerSide) {
       int score = 0;
-      chosen = buildTree(game.board, game.lastMove, INT_MAX, game.sideToMove, &score, &game.positions, nullptr, 0);
+      const searchHooks hooks = thinkingHooks(nullptr);
+      chosen = buildTree(game.board, game.lastMove, INT_MAX, game.sideToMove, &score, &game.positions, &hooks, 0);
       if (isNoMove(chosen)) return 0;
     } else if (!getMove(game.board, game.lastMove, playerName, humanSide, input, &chosen)) {
       return 0;

@@ -21,6 +21,8 @@ std::int64_t monotonicMillis() {
 
 const std::int64_t programStart = monotonicMillis();
 
+constexpr std::uintptr_t LARGE_PAGE = std::uintptr_t{1} << 21;
+
 }  // namespace
 
 int checkInput() {
@@ -62,6 +64,23 @@ void adviseHugePages(const void* address, std::size_t bytes) {
   const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(address) + bytes) & ~(pageSize - 1);
   if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
+
+void* obtainTableMemory(std::size_t bytes) {
+  // Maps a large page more than asked, then gives back the parts before the
+  // first large-page boundary and after the table.
+  const std::size_t span = bytes + LARGE_PAGE;
+  void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t first = (start + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
+  const std::uintptr_t last = first + bytes;
+  if (first > start) munmap(mapped, first - start);
+  if (start + span > last) munmap(reinterpret_cast<void*>(last), start + span - last);
+  adviseHugePages(reinterpret_cast<void*>(first), bytes);
+  return reinterpret_cast<void*>(first);
+}
+
+void releaseTableMemory(void* memory, std::size_t bytes) { munmap(memory, bytes); }
 
 void ignoreInterrupts() { signal(SIGINT, SIG_IGN); }
 

@@ -1,5 +1,6 @@
 // The only place that speaks to the operating system: waiting input on
-// standard input, low-level reads, a monotonic clock and a sleep.
+// standard input, low-level reads, a monotonic clock, a sleep and the
+// memory of big tables.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +27,13 @@ void sleepMillis(int milliseconds);
 // Asks for large pages behind a big table that is read at random, to save
 // address-translation misses. Only advice: nothing fails without it.
 void adviseHugePages(const void* address, std::size_t bytes);
+
+// `bytes` of zeroed memory for a big table, aligned to a large page (2 MiB)
+// and advised for large pages; null when the system refuses. Pages are
+// touched only when first used.
+void* obtainTableMemory(std::size_t bytes);
+// Gives back memory from obtainTableMemory, with the same byte count.
+void releaseTableMemory(void* memory, std::size_t bytes);
 
 // SIGINT no longer ends the program (interfaces may send it to engines).
 void ignoreInterrupts();

@@ -1,6 +1,7 @@
 // Fills the start-up tables in their fixed order.
 #include "frontend/prepare.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "frontend/platform.h"
@@ -16,7 +17,12 @@ void prepareEngine(unsigned seed) {
   fillZobrist();
   buildMoveVectors();
   setMinMatingVal();
-  adviseHugePages(transposition.data(), sizeof transposition);
+  useTableMemory({obtainTableMemory, releaseTableMemory});
+  if (!resizeTransposition(DEFAULT_TABLE_MEGABYTES)) {
+    // Nothing can search without a table.
+    std::fprintf(stderr, "no memory for the transposition table\n");
+    std::abort();
+  }
 }
 
 }  // namespace engine

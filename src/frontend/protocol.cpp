@@ -8,6 +8,7 @@
 
 #include "frontend/protocol_game.h"
 #include "frontend/platform.h"
+#include "frontend/thinking.h"
 #include "search/driver.h"
 #include "state/position.h"
 
@@ -59,7 +60,9 @@ void searchForSideToMove(protocolState* s) {
   int score = 0;
   s->pendingInput.bareMovesStop = !s->protoverSeen;
   gameRecord& game = s->game;
-  buildTree(game.board, game.lastMove, s->maxDepth, game.sideToMove, &score, &game.positions, &s->pendingInput, 1);
+  xboardInput input{&s->pendingInput, 1};
+  const searchHooks hooks = thinkingHooks(&input);
+  buildTree(game.board, game.lastMove, s->maxDepth, game.sideToMove, &score, &game.positions, &hooks, 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "frontend/thinking.h"
 #include "search/driver.h"
 #include "state/position.h"
 
@@ -39,8 +40,10 @@ void opponentMove(protocolState* s) {
 void engineMove(protocolState* s) {
   gameRecord& game = s->game;
   int score = 0;
-  const move best = buildTree(game.board, game.lastMove, s->maxDepth, game.sideToMove, &score, &game.positions,
-                              &s->pendingInput, 0);
+  xboardInput input{&s->pendingInput, 0};
+  const searchHooks hooks = thinkingHooks(&input);
+  const move best =
+      buildTree(game.board, game.lastMove, s->maxDepth, game.sideToMove, &score, &game.positions, &hooks, 0);
   if (isNoMove(best)) {
     // Nothing to play: the game is over, and the result says how.
     announceResults(s, endOfGame(&game));

@@ -1,9 +1,10 @@
-// The transposition table: 2^20 slots addressed by the low 20 bits of the
-// position's key, one position per slot, the newest result winning except
-// over a mate-class slot of the same position. Never cleared.
+// The transposition table: a power-of-two number of slots addressed by the
+// low bits of the position's key, one position per slot, the newest result
+// winning except over a mate-class slot of the same position. Slots live
+// from move to move and game to game; only a resize or a clear empties them.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "state/records.h"
@@ -22,8 +23,48 @@ struct hashEntry {
 };
 static_assert(sizeof(hashEntry) == 32, "a slot is eight 32-bit fields");
 
-inline constexpr int TABLE_SLOTS = 1 << 20;
-extern const std::array<hashEntry, TABLE_SLOTS>& transposition;  // written only by recordHash
+// Table sizes in MiB (1048576 bytes). The table takes the largest
+// power-of-two number of slots that fits: 32 MiB is 2^20 slots.
+inline constexpr long long DEFAULT_TABLE_MEGABYTES = 32;
+inline constexpr long long MIN_TABLE_MEGABYTES = 1;
+inline constexpr long long MAX_TABLE_MEGABYTES = 65536;
+
+// The table as it stands. Empty (no slots) until prepareEngine sizes it;
+// written only by the functions of this header.
+struct transpositionTable {
+  hashEntry* slots;     // mask + 1 slots
+  std::uint64_t mask;   // the slot of a key is key & mask
+  long long megabytes;  // the table's size in MiB
+};
+extern const transpositionTable& transposition;
+
+// Where a table's memory comes from. `obtain` returns `bytes` of zeroed
+// memory aligned to at least a slot, or null when there is none to be had;
+// `release` takes back what `obtain` gave, with the same byte count.
+struct tableMemory {
+  void* (*obtain)(std::size_t bytes);
+  void (*release)(void* memory, std::size_t bytes);
+};
+
+// The source of every later table's memory. The table in place goes back
+// to the source that gave it.
+void useTableMemory(tableMemory source);
+
+// Replaces the table by an empty one of `megabytes` MiB, rounded down to a
+// power of two; MIN_TABLE_MEGABYTES..MAX_TABLE_MEGABYTES. Returns 1, or 0
+// when the size is out of range or its memory cannot be had: the old table
+// then stays as it was, and transpositionFailure() says why. It allocates,
+// so it is never called during a search.
+int resizeTransposition(long long megabytes);
+
+// A short reason for the last resize that returned 0 ("" before any).
+const char* transpositionFailure();
+
+// Empties every slot.
+void clearTransposition();
+
+// How many of the first 1000 slots hold a position, 0..1000.
+int transpositionPermill();
 
 // An answer usable as the node's value, ILLEGALVAL, or NOVAL for none. When
 // the slot holds the position but does not answer, its move goes to

@@ -23,6 +23,7 @@
 
 #include "frontend/protocol_game.h"
 #include "frontend/platform.h"
+#include "frontend/thinking.h"
 #include "frontend/protocol.h"
 #include "fuzz/fuzz_support.h"
 #include "search/driver.h"
@@ -129,8 +130,10 @@ void idleSearch(protocolState* s, searchInput* during) {
   during->beforeSearch();
   int score = 0;
   s->pendingInput.bareMovesStop = !s->protoverSeen;
-  engine::buildTree(s->game.board, s->game.lastMove, s->maxDepth, s->game.sideToMove, &score, &s->game.positions, &s->pendingInput,
-                    1);
+  engine::xboardInput input{&s->pendingInput, 1};
+  const engine::searchHooks hooks = engine::thinkingHooks(&input);
+  engine::buildTree(s->game.board, s->game.lastMove, s->maxDepth, s->game.sideToMove, &score, &s->game.positions,
+                    &hooks, 1);
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 // The transposition table: when a slot answers a probe, the mate-class
 // rules, the bound direction shared by searches for either colour, and
-// what a store may and may not overwrite. The table is global and never
-// cleared, so every case uses keys of its own.
+// what a store may and may not overwrite, and the table's size. The table
+// is global: every case uses keys of its own, and the cases that resize or
+// clear it leave a table of the start-up size behind.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
 
+#include "frontend/platform.h"
 #include "hash/transposition.h"
 #include "support/setup.h"
 
@@ -27,7 +30,7 @@ const move kG1F3 = squareMove(6, 0, 5, 2);
 const move kE2E4 = squareMove(4, 1, 4, 3);
 const move kD7D5 = squareMove(3, 6, 3, 4);
 
-const hashEntry& slotOf(unsigned keyLow) { return transposition[keyLow & (TABLE_SLOTS - 1)]; }
+const hashEntry& slotOf(unsigned keyLow) { return transposition.slots[keyLow & transposition.mask]; }
 
 // ---------------------------------------------------------------------------
 // One store, then one probe.
@@ -313,6 +316,173 @@ TEST(RecordHash, NewestResultOfTheSamePositionWins) {
   int hashMove = NOT_WRITTEN;
   EXPECT_EQ(probeHash(9, -1000, 1000, keyLow, keyHigh, 'W', nullptr, &hashMove), NOVAL);
   EXPECT_EQ(hashMove, E2E4);
+}
+
+// ---------------------------------------------------------------------------
+// The table's size, and what a resize or a clear leaves in it.
+
+const tableMemory kPlatformMemory = {obtainTableMemory, releaseTableMemory};
+
+// Gives nothing, and notes the size asked for.
+std::size_t refusedBytes = 0;
+void* refuse(std::size_t bytes) {
+  refusedBytes = bytes;
+  return nullptr;
+}
+void releaseNothing(void*, std::size_t) { ADD_FAILURE() << "released memory it never gave"; }
+
+class TableSize : public testing::Test {
+ protected:
+  void TearDown() override {
+    useTableMemory(kPlatformMemory);
+    ASSERT_EQ(resizeTransposition(DEFAULT_TABLE_MEGABYTES), 1);
+  }
+};
+
+struct SizeCase {
+  long long asked;
+  long long megabytes;  // what the table takes
+  std::uint64_t slots;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.asked << " MiB"; }
+
+const SizeCase kSizes[] = {
+    {1, 1, 1u << 15},   {2, 2, 1u << 16},   {3, 2, 1u << 16},     {31, 16, 1u << 19},
+    {32, 32, 1u << 20}, {33, 32, 1u << 20}, {63, 32, 1u << 20},   {64, 64, 1u << 21},
+    {100, 64, 1u << 21}, {1000, 512, 1u << 24}, {1024, 1024, 1u << 25},
+};
+
+class TableSizes : public TableSize, public testing::WithParamInterface<SizeCase> {};
+
+TEST_P(TableSizes, TakesTheLargestPowerOfTwoThatFits) {
+  const SizeCase& c = GetParam();
+  ASSERT_EQ(resizeTransposition(c.asked), 1);
+  EXPECT_EQ(transposition.megabytes, c.megabytes);
+  EXPECT_EQ(transposition.mask + 1, c.slots);
+  // Large-page alignment survives every size.
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(transposition.slots) % (1u << 21), 0u);
+  // The last slot is the table's own: a key with every bit set lands there.
+  const unsigned allOnes = 0xffffffffu;
+  recordHash(7, allOnes, 0x0badcafeu, 3, 0, 'W', 55, 0, &kG1F3);
+  EXPECT_EQ(&slotOf(allOnes), transposition.slots + transposition.mask);
+  EXPECT_EQ(probeHash(3, -1000, 1000, allOnes, 0x0badcafeu, 'W', nullptr, nullptr), 55);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TableSizes, testing::ValuesIn(kSizes),
+                         [](const auto& info) { return std::to_string(info.param.asked) + "MiB"; });
+
+TEST_F(TableSize, StartsAtThirtyTwoMegabytes) {
+  // The start-up table left by prepareEngine, the one every node count was taken with.
+  EXPECT_EQ(transposition.megabytes, 32);
+  EXPECT_EQ(transposition.mask, (1u << 20) - 1);
+}
+
+TEST_F(TableSize, AsksForTheWholeRoundedSize) {
+  useTableMemory({refuse, releaseNothing});
+  const struct {
+    long long asked;
+    std::size_t bytes;
+  } cases[] = {{1, std::size_t{1} << 20}, {65535, std::size_t{1} << 35}, {65536, std::size_t{1} << 36}};
+  for (const auto& c : cases) {
+    refusedBytes = 0;
+    EXPECT_EQ(resizeTransposition(c.asked), 0);
+    EXPECT_EQ(refusedBytes, c.bytes) << c.asked << " MiB";
+  }
+}
+
+// Keys that differ only above the slot bits of a small table share its slot.
+TEST_F(TableSize, TheMaskFollowsTheSize) {
+  const unsigned low = 0x00012345u, lowAbove = low | (1u << 15), high = 0x5eed5eedu;
+  ASSERT_EQ(resizeTransposition(1), 1);
+  recordHash(7, low, high, 3, 0, 'W', 10, 0, &kG1F3);
+  recordHash(7, lowAbove, high, 3, 0, 'W', 20, 0, &kE2E4);
+  EXPECT_EQ(probeHash(3, -1000, 1000, low, high, 'W', nullptr, nullptr), NOVAL);
+  EXPECT_EQ(probeHash(3, -1000, 1000, lowAbove, high, 'W', nullptr, nullptr), 20);
+  ASSERT_EQ(resizeTransposition(2), 1);
+  recordHash(7, low, high, 3, 0, 'W', 10, 0, &kG1F3);
+  recordHash(7, lowAbove, high, 3, 0, 'W', 20, 0, &kE2E4);
+  EXPECT_EQ(probeHash(3, -1000, 1000, low, high, 'W', nullptr, nullptr), 10);
+  EXPECT_EQ(probeHash(3, -1000, 1000, lowAbove, high, 'W', nullptr, nullptr), 20);
+}
+
+TEST_F(TableSize, AStoredEntryStaysUntilAResizeOrAClear) {
+  const unsigned low = 0x1357900du, high = 0x2468ace0u;
+  const auto stored = [&] { return probeHash(4, -1000, 1000, low, high, 'W', nullptr, nullptr); };
+  recordHash(7, low, high, 4, 0, 'W', 77, 0, &kG1F3);
+  ASSERT_EQ(stored(), 77);
+  // A resize, even to the size in place, starts empty.
+  ASSERT_EQ(resizeTransposition(DEFAULT_TABLE_MEGABYTES), 1);
+  EXPECT_EQ(stored(), NOVAL);
+  EXPECT_EQ(slotOf(low).keyLow, 0u);
+  recordHash(7, low, high, 4, 0, 'W', 77, 0, &kG1F3);
+  ASSERT_EQ(stored(), 77);
+  clearTransposition();
+  EXPECT_EQ(stored(), NOVAL);
+  EXPECT_EQ(slotOf(low).keyLow, 0u);
+  EXPECT_EQ(transposition.megabytes, DEFAULT_TABLE_MEGABYTES);
+}
+
+struct RefusedCase {
+  const char* name;
+  long long asked;
+  tableMemory memory;
+  const char* reason;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+const RefusedCase kRefused[] = {
+    {"NoMemory", 64, {refuse, releaseNothing}, "not enough memory"},
+    {"Zero", 0, kPlatformMemory, "size out of range"},
+    {"Negative", -32, kPlatformMemory, "size out of range"},
+    {"AboveTheLargest", 65537, kPlatformMemory, "size out of range"},
+};
+
+class RefusedResize : public TableSize, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedResize, KeepsTheOldTableWorking) {
+  const RefusedCase& c = GetParam();
+  ASSERT_EQ(resizeTransposition(2), 1);
+  const hashEntry* before = transposition.slots;
+  const unsigned low = 0x0f1e2d3cu, high = 0x4b5a6978u, otherLow = 0x8796a5b4u, otherHigh = 0xc3d2e1f0u;
+  recordHash(7, low, high, 5, 0, 'B', 300, 0, &kG1F3);
+
+  useTableMemory(c.memory);
+  EXPECT_EQ(resizeTransposition(c.asked), 0);
+  EXPECT_STREQ(transpositionFailure(), c.reason);
+  EXPECT_EQ(transposition.slots, before);
+  EXPECT_EQ(transposition.megabytes, 2);
+  EXPECT_EQ(transposition.mask + 1, 1u << 16);
+  // What it held is still there, and it still takes new results.
+  EXPECT_EQ(probeHash(5, -1000, 1000, low, high, 'B', nullptr, nullptr), 300);
+  recordHash(7, otherLow, otherHigh, 2, 0, 'W', -45, 0, &kE2E4);
+  EXPECT_EQ(probeHash(2, -1000, 1000, otherLow, otherHigh, 'W', nullptr, nullptr), -45);
+  // Once memory can be had, the table goes back where it came from.
+  useTableMemory(kPlatformMemory);
+  EXPECT_EQ(resizeTransposition(4), 1);
+  EXPECT_EQ(transposition.megabytes, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedResize, testing::ValuesIn(kRefused),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Slots in use among the first thousand: the "hashfull" figure.
+TEST_F(TableSize, PermillCountsTheFirstThousandSlots) {
+  ASSERT_EQ(resizeTransposition(1), 1);
+  EXPECT_EQ(transpositionPermill(), 0);
+  // Slots 0, 10, ..., 990 count; slot 1000 and the table's last slot do not.
+  for (unsigned slot = 0; slot < 1000; slot += 10) recordHash(7, 0xa0000000u | slot, 1u, 1, 0, 'W', 1, 0, nullptr);
+  recordHash(7, 0xa0000000u | 1000u, 1u, 1, 0, 'W', 1, 0, nullptr);
+  recordHash(7, 0xa0007fffu, 1u, 1, 0, 'W', 1, 0, nullptr);
+  EXPECT_EQ(transpositionPermill(), 100);
+  // A second result in a slot already used counts once.
+  recordHash(7, 0xb0000000u, 2u, 1, 0, 'W', 1, 0, nullptr);
+  EXPECT_EQ(transpositionPermill(), 100);
+  recordHash(7, 0xb0000001u, 2u, 1, 0, 'W', 1, 0, nullptr);
+  EXPECT_EQ(transpositionPermill(), 101);
+  clearTransposition();
+  EXPECT_EQ(transpositionPermill(), 0);
 }
 
 }  // namespace
