@@ -69,6 +69,19 @@ void searchForSideToMove(protocolState* s) {
 
 void resetProtocol(protocolState* s) {
   newGame(&s->game);
+  s->engineSide = 'B';
+  s->opponentSide = 'W';
+  s->forceMode = 0;
+  s->analyzeMode = 0;
+  s->ponderMode = 0;
+  s->gameInProgress = 0;
+  s->protoverSeen = 0;
+  s->icsMode = 0;
+  s->computerOpponent = 0;
+  s->maxDepth = INT_MAX;
+  s->movesPerControl = NOT_SET;
+  s->timePerMove = NOT_SET;
+  s->increment = 0;
   clearInput(&s->pendingInput);
   s->commandLine[0] = '\0';
 }
@@ -156,104 +169,257 @@ void timeCommand(protocolState* s, const char* line) {
   MAXTIME = clampToInt(budget < cap ? budget : cap);
 }
 
-int handleCommand(protocolState* s) {
-  const char* line = s->commandLine;
-  int recognised = line[0] == '\n' || line[0] == '\0';
-  auto is = [&](const char* command) {
-    if (!startsWith(line, command)) return 0;
-    recognised = 1;
-    return 1;
-  };
-  if (is("new")) {
-    newGame(&s->game);
-    s->engineSide = 'B';
-    s->opponentSide = 'W';
-    s->forceMode = 0;
-    s->computerOpponent = 0;
-    s->movesPerControl = NOT_SET;
-    if (!s->icsMode) s->gameInProgress = 1;
-  }
-  if (is("rating") && s->icsMode) s->gameInProgress = 1;
-  if (is("quit")) return 0;
-  if (is("white")) {
-    s->engineSide = 'W';
-    s->opponentSide = 'B';
-  }
-  if (is("black")) {
-    s->engineSide = 'B';
-    s->opponentSide = 'W';
-  }
-  if (is("protover")) {
-    std::printf("feature usermove=1 setboard=1 colors=0 time=1 draw=0 sigint=0 sigterm=0 reuse=1 ics=1 ping=1 "
-                "analyze=1 myname=\"Vadav-Talvo 1.466\" name=1 variants=\"normal\" done=1\n");
-    s->protoverSeen = 1;
-  }
-  if (is("accepted")) s->protoverSeen = 1;
-  if (is("ics") && !startsWith(line, "ics -")) s->icsMode = 1;
-  if (is("computer")) s->computerOpponent = 1;
-  if (is("sd")) s->maxDepth = lineNumber(line);
-  if (is("time") && (s->icsMode || s->computerOpponent)) timeCommand(s, line);
-  if (is("st")) stCommand(line);
-  if (is("level")) levelCommand(s, line);
-  if (is("setboard")) setUp(s);
-  if (is("force")) s->forceMode = 1;
-  if (is("go")) {
-    s->forceMode = 0;
-    if (s->opponentSide == s->game.sideToMove) s->opponentSide = s->engineSide;
-    s->engineSide = s->game.sideToMove;
-  }
-  if (is("ping")) std::printf("pong %i\n", lineNumber(line));
-  if (is("undo") && takeBack(&s->game, 1)) s->gameInProgress = 1;
-  if (is("remove") && takeBack(&s->game, 2)) s->gameInProgress = 1;
-  if (is("result")) s->gameInProgress = 0;
-  if (is("easy")) s->ponderMode = 0;
-  if (is("hard")) s->ponderMode = 1;
-  if (is("analyze")) s->analyzeMode = 1;
-  if (is("exit")) s->analyzeMode = 0;
-  if (recognised) return 1;
-  if (!s->protoverSeen && (startsWith(line, "post") || startsWith(line, "otim") || line[0] == '.' ||
-                           startsWith(line, "nopost"))) {
-    return 1;
-  }
-  // The old protocol sends bare moves; the newer one names them.
-  if (startsWith(line, "usermove") || !s->protoverSeen) opponentMove(s);
+namespace {
+
+// The handlers of the command table. Each gets the state and the line
+// (line end included) and returns 0 only to end the program.
+
+int doNothing(protocolState*, const char*) { return 1; }
+
+int onNew(protocolState* s, const char*) {
+  newGame(&s->game);
+  s->engineSide = 'B';
+  s->opponentSide = 'W';
+  s->forceMode = 0;
+  s->computerOpponent = 0;
+  s->movesPerControl = NOT_SET;
+  // On a server the game starts with "rating".
+  if (!s->icsMode) s->gameInProgress = 1;
   return 1;
 }
 
-int runProtocol(protocolState* s) {
-  for (;;) {
-    // 1. The engine's turn.
-    if (s->game.sideToMove == s->engineSide && !s->forceMode && !s->analyzeMode && s->gameInProgress) engineMove(s);
-    // 2. The line handled last leaves the queue.
-    const int handled = firstLineLength(&s->pendingInput);
-    if (handled > 0) removeInput(&s->pendingInput, handled);
-    // 3.-4. Without a complete line: wait on a server, ponder or analyse, read.
-    if (firstLineLength(&s->pendingInput) == 0) {
-      if (s->icsMode && !s->gameInProgress && !s->pendingInput.ended) idleWait();
-      s->commandLine[0] = '\0';
-      if (s->ponderMode && s->game.sideToMove != s->engineSide && !s->forceMode && s->gameInProgress &&
-          historyCount(s->game) > 1) {
-        searchForSideToMove(s);
-      } else if (s->analyzeMode) {
-        searchForSideToMove(s);
-      }
-      while (firstLineLength(&s->pendingInput) == 0 && !s->pendingInput.ended) readIntoQueue(&s->pendingInput);
-      if (firstLineLength(&s->pendingInput) == 0) {
-        // End of input: a final partial line is handled, then the loop ends.
-        if (s->pendingInput.length == 0) return 0;
-        const char lineEnd = '\n';
-        appendInput(&s->pendingInput, &lineEnd, 1);
-      }
-    }
-    // 5. The first line becomes the command line; over-long lines are cut.
-    const int length = firstLineLength(&s->pendingInput);
-    int copied = length < COMMAND_LINE_SIZE - 1 ? length : COMMAND_LINE_SIZE - 2;
-    std::memcpy(s->commandLine, s->pendingInput.text, static_cast<size_t>(copied));
-    if (s->commandLine[copied - 1] != '\n') s->commandLine[copied++] = '\n';
-    s->commandLine[copied] = '\0';
-    // 6. Handle it.
-    if (!handleCommand(s)) return 0;
+int onRating(protocolState* s, const char*) {
+  if (s->icsMode) s->gameInProgress = 1;
+  return 1;
+}
+
+int onQuit(protocolState*, const char*) { return 0; }
+
+int onWhite(protocolState* s, const char*) {
+  s->engineSide = 'W';
+  s->opponentSide = 'B';
+  return 1;
+}
+
+int onBlack(protocolState* s, const char*) {
+  s->engineSide = 'B';
+  s->opponentSide = 'W';
+  return 1;
+}
+
+int onProtover(protocolState* s, const char*) {
+  std::printf("feature usermove=1 setboard=1 colors=0 time=1 draw=0 sigint=0 sigterm=0 reuse=1 ics=1 ping=1 "
+              "analyze=1 myname=\"Vadav-Talvo 1.466\" name=1 variants=\"normal\" done=1\n");
+  s->protoverSeen = 1;
+  return 1;
+}
+
+int onAccepted(protocolState* s, const char*) {
+  s->protoverSeen = 1;
+  return 1;
+}
+
+int onIcs(protocolState* s, const char* line) {
+  // "ics -": not on a server.
+  if (!startsWith(line, "ics -")) s->icsMode = 1;
+  return 1;
+}
+
+int onComputer(protocolState* s, const char*) {
+  s->computerOpponent = 1;
+  return 1;
+}
+
+int onSd(protocolState* s, const char* line) {
+  s->maxDepth = lineNumber(line);
+  return 1;
+}
+
+int onTime(protocolState* s, const char* line) {
+  if (s->icsMode || s->computerOpponent) timeCommand(s, line);
+  return 1;
+}
+
+int onSt(protocolState*, const char* line) {
+  stCommand(line);
+  return 1;
+}
+
+int onLevel(protocolState* s, const char* line) {
+  levelCommand(s, line);
+  return 1;
+}
+
+int onSetboard(protocolState* s, const char*) {
+  setUp(s);
+  return 1;
+}
+
+int onForce(protocolState* s, const char*) {
+  s->forceMode = 1;
+  return 1;
+}
+
+int onGo(protocolState* s, const char*) {
+  s->forceMode = 0;
+  if (s->opponentSide == s->game.sideToMove) s->opponentSide = s->engineSide;
+  s->engineSide = s->game.sideToMove;
+  return 1;
+}
+
+int onPing(protocolState*, const char* line) {
+  std::printf("pong %i\n", lineNumber(line));
+  return 1;
+}
+
+int onUndo(protocolState* s, const char*) {
+  if (takeBack(&s->game, 1)) s->gameInProgress = 1;
+  return 1;
+}
+
+int onRemove(protocolState* s, const char*) {
+  if (takeBack(&s->game, 2)) s->gameInProgress = 1;
+  return 1;
+}
+
+int onResult(protocolState* s, const char*) {
+  s->gameInProgress = 0;
+  return 1;
+}
+
+int onEasy(protocolState* s, const char*) {
+  s->ponderMode = 0;
+  return 1;
+}
+
+int onHard(protocolState* s, const char*) {
+  s->ponderMode = 1;
+  return 1;
+}
+
+int onAnalyze(protocolState* s, const char*) {
+  s->analyzeMode = 1;
+  return 1;
+}
+
+int onExit(protocolState* s, const char*) {
+  s->analyzeMode = 0;
+  return 1;
+}
+
+int onMove(protocolState* s, const char*) {
+  opponentMove(s);
+  return 1;
+}
+
+// Tried in this order; the first entry whose prefix begins the line (and
+// whose protocol is the one spoken) takes it. A prefix is compared byte by
+// byte over its own length only, so "newx" is "new" and "go" takes "goxyz";
+// no prefix begins another that comes later. The last two entries take
+// every line: a bare move under the old protocol, and under the newer one a
+// command the engine does not know.
+const protocolCommand commandTable[] = {
+    {"empty", "\n", ANY_PROTOCOL, doNothing},
+    {"new", "new", ANY_PROTOCOL, onNew},
+    {"rating", "rating", ANY_PROTOCOL, onRating},
+    {"quit", "quit", ANY_PROTOCOL, onQuit},
+    {"white", "white", ANY_PROTOCOL, onWhite},
+    {"black", "black", ANY_PROTOCOL, onBlack},
+    {"protover", "protover", ANY_PROTOCOL, onProtover},
+    {"accepted", "accepted", ANY_PROTOCOL, onAccepted},
+    {"ics", "ics", ANY_PROTOCOL, onIcs},
+    {"computer", "computer", ANY_PROTOCOL, onComputer},
+    {"sd", "sd", ANY_PROTOCOL, onSd},
+    {"time", "time", ANY_PROTOCOL, onTime},
+    {"st", "st", ANY_PROTOCOL, onSt},
+    {"level", "level", ANY_PROTOCOL, onLevel},
+    {"setboard", "setboard", ANY_PROTOCOL, onSetboard},
+    {"force", "force", ANY_PROTOCOL, onForce},
+    {"go", "go", ANY_PROTOCOL, onGo},
+    {"ping", "ping", ANY_PROTOCOL, onPing},
+    {"undo", "undo", ANY_PROTOCOL, onUndo},
+    {"remove", "remove", ANY_PROTOCOL, onRemove},
+    {"result", "result", ANY_PROTOCOL, onResult},
+    {"easy", "easy", ANY_PROTOCOL, onEasy},
+    {"hard", "hard", ANY_PROTOCOL, onHard},
+    {"analyze", "analyze", ANY_PROTOCOL, onAnalyze},
+    {"exit", "exit", ANY_PROTOCOL, onExit},
+    // The old protocol sends these although they mean nothing here.
+    {"post", "post", OLD_PROTOCOL, doNothing},
+    {"otim", "otim", OLD_PROTOCOL, doNothing},
+    {".", ".", OLD_PROTOCOL, doNothing},
+    {"nopost", "nopost", OLD_PROTOCOL, doNothing},
+    {"usermove", "usermove", ANY_PROTOCOL, onMove},
+    {"bare move", "", OLD_PROTOCOL, onMove},
+    {"unknown", "", NEW_PROTOCOL, doNothing},
+};
+
+// Removes the first line of the queue into s->commandLine, line end
+// included; a line longer than the command line is cut and given a line end.
+void takeLine(protocolState* s) {
+  const int length = firstLineLength(&s->pendingInput);
+  int copied = length < COMMAND_LINE_SIZE - 1 ? length : COMMAND_LINE_SIZE - 2;
+  std::memcpy(s->commandLine, s->pendingInput.text, static_cast<size_t>(copied));
+  if (copied == 0 || s->commandLine[copied - 1] != '\n') s->commandLine[copied++] = '\n';
+  s->commandLine[copied] = '\0';
+  removeInput(&s->pendingInput, length);
+}
+
+}  // namespace
+
+const protocolCommand& findCommand(const protocolState& s, const char* line) {
+  const int spoken = s.protoverSeen ? NEW_PROTOCOL : OLD_PROTOCOL;
+  // An empty text is an empty line.
+  if (line[0] == '\0') line = "\n";
+  for (const protocolCommand& command : commandTable) {
+    if ((command.protocols & spoken) && startsWith(line, command.prefix)) return command;
   }
+  // Unreachable: the last two entries take every line.
+  return commandTable[0];
+}
+
+int handleCommand(protocolState* s) { return findCommand(*s, s->commandLine).handle(s, s->commandLine); }
+
+int engineToMove(const protocolState& s) {
+  return s.game.sideToMove == s.engineSide && !s.forceMode && !s.analyzeMode && s.gameInProgress;
+}
+
+int idleSearchDue(const protocolState& s) {
+  const int pondering = s.ponderMode && s.game.sideToMove != s.engineSide && !s.forceMode && s.gameInProgress &&
+                        historyCount(s.game) > 1;
+  return pondering || s.analyzeMode;
+}
+
+int protocolStep(protocolState* s) {
+  // Step 1. The engine's turn.
+  if (engineToMove(*s)) engineMove(s);
+
+  // Step 2. Without a complete line: wait on a server, ponder or analyse,
+  // then read.
+  if (firstLineLength(&s->pendingInput) == 0) {
+    if (s->icsMode && !s->gameInProgress && !s->pendingInput.ended) idleWait();
+    s->commandLine[0] = '\0';
+    if (idleSearchDue(*s)) searchForSideToMove(s);
+    while (firstLineLength(&s->pendingInput) == 0 && !s->pendingInput.ended) readIntoQueue(&s->pendingInput);
+    if (firstLineLength(&s->pendingInput) == 0) {
+      // End of input: a final partial line is handled, then the loop ends.
+      if (s->pendingInput.length == 0) return 0;
+      const char lineEnd = '\n';
+      appendInput(&s->pendingInput, &lineEnd, 1);
+    }
+  }
+
+  // Step 3. The first line leaves the queue and is handled.
+  takeLine(s);
+  return handleCommand(s);
+}
+
+int runProtocol(protocolState* s) {
+  // The line that chose the protocol is still queued: it is no command.
+  if (firstLineLength(&s->pendingInput) > 0) removeInput(&s->pendingInput, firstLineLength(&s->pendingInput));
+  while (protocolStep(s)) {
+  }
+  return 0;
 }
 
 }  // namespace engine

@@ -6,15 +6,46 @@
 
 namespace engine {
 
-// A fresh state: the initial position, the engine on Black, nothing pending.
+// A fresh state: every field at its start value, the initial position,
+// the engine on Black, nothing pending.
 void resetProtocol(protocolState* s);
 
 // Runs the loop on input already queued in s->pendingInput (the line that
-// chose the protocol first) and whatever standard input brings. Returns the
+// chose the protocol first, which is dropped) and whatever standard input brings. Returns the
 // exit status: 0 after "quit" or at the end of input.
 int runProtocol(protocolState* s);
 
-// Handles one line in s->commandLine. Returns 0 after "quit", else 1.
+// One cycle of the loop: the engine's move when it is its turn; without a
+// queued line, the idle search (pondering or analysing) and a read; then the
+// first queued line leaves the queue and is handled. Returns 0 when the loop
+// ends: after "quit", or at the end of input with nothing left.
+int protocolStep(protocolState* s);
+
+// 1 when the engine is to search and play its move at the start of a cycle.
+int engineToMove(const protocolState& s);
+
+// 1 when a cycle without a queued line searches first: pondering on the
+// opponent's time, or analysing.
+int idleSearchDue(const protocolState& s);
+
+// Which protocol a command belongs to: the old one (bare moves, before any
+// "protover"), the newer one, or both.
+inline constexpr int OLD_PROTOCOL = 1;
+inline constexpr int NEW_PROTOCOL = 2;
+inline constexpr int ANY_PROTOCOL = OLD_PROTOCOL | NEW_PROTOCOL;
+
+// A command of the loop: the characters its line begins with, and its action.
+struct protocolCommand {
+  const char* name;    // the command word; "bare move" and "unknown" for the two that take any line
+  const char* prefix;  // compared over its own length: anything may follow
+  int protocols;       // OLD_PROTOCOL, NEW_PROTOCOL or both
+  int (*handle)(protocolState* s, const char* line);  // returns 0 to end the program
+};
+
+// The command that takes `line` (line end included) in the state's protocol.
+const protocolCommand& findCommand(const protocolState& s, const char* line);
+
+// Handles the line in s->commandLine. Returns 0 after "quit", else 1.
 int handleCommand(protocolState* s);
 
 // The decimal digits of the whole line joined into one number, saturating

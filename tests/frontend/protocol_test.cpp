@@ -166,6 +166,74 @@ TEST_F(ProtocolTest, DepthLimitFromDigits) {
 }
 
 // ---------------------------------------------------------------------------
+// The command table: which command a line reaches, in each protocol.
+
+struct RouteCase {
+  const char* name;
+  const char* line;
+  int protoverSeen;
+  const char* command;
+};
+
+void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
+
+const RouteCase kRouteCases[] = {
+    {"New", "new\n", 1, "new"},
+    {"AnythingAfterNew", "newx\n", 1, "new"},
+    {"GoWithTail", "goxyz\n", 1, "go"},
+    {"EmptyLine", "\n", 1, "empty"},
+    {"EmptyText", "", 0, "empty"},
+    {"CaseMatters", "NEW\n", 1, "unknown"},
+    {"IcsOff", "ics -\n", 1, "ics"},
+    {"IncrementalLevel", "level 0 5 3\n", 1, "level"},
+    {"StNotSetboard", "st 5\n", 1, "st"},
+    {"SetboardNotSt", "setboard 8/8/8/8/8/8/8/8 w - - 0 1\n", 1, "setboard"},
+    {"SdBeforeSt", "sd 4\n", 1, "sd"},
+    {"RemoveNotResult", "remove\n", 1, "remove"},
+    {"ResultNotRemove", "result 1-0 {White mates}\n", 1, "result"},
+    {"ExitNotEasy", "exit\n", 1, "exit"},
+    {"AcceptedInOldProtocol", "accepted usermove\n", 0, "accepted"},
+    {"UsermoveNew", "usermove e2e4\n", 1, "usermove"},
+    {"UsermoveOld", "usermove e2e4\n", 0, "usermove"},
+    {"BareMoveOld", "e2e4\n", 0, "bare move"},
+    {"BareMoveNew", "e2e4\n", 1, "unknown"},
+    {"PostOld", "post\n", 0, "post"},
+    {"NopostOld", "nopost\n", 0, "nopost"},
+    {"OtimOld", "otim 300\n", 0, "otim"},
+    {"DotOld", ".\n", 0, "."},
+    {"UnknownWordOld", "hint\n", 0, "bare move"},
+};
+
+class CommandRoute : public testing::TestWithParam<RouteCase> {};
+
+TEST_P(CommandRoute, ReachesThisCommand) {
+  const RouteCase& c = GetParam();
+  auto s = freshState();
+  s->protoverSeen = c.protoverSeen;
+  EXPECT_STREQ(findCommand(*s, c.line).name, c.command);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommandRoute, testing::ValuesIn(kRouteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProtocolTest, StepTakesTheLineOffTheQueue) {
+  auto s = freshState();
+  const std::string queued = "ping 1\nping 2\nqui";
+  appendInput(&s->pendingInput, queued.data(), static_cast<int>(queued.size()));
+  EXPECT_EQ(captureOutput([&] { EXPECT_EQ(protocolStep(s.get()), 1); }), "pong 1\n");
+  EXPECT_STREQ(s->pendingInput.text, "ping 2\nqui");
+  EXPECT_STREQ(s->commandLine, "ping 1\n");
+  EXPECT_EQ(captureOutput([&] { EXPECT_EQ(protocolStep(s.get()), 1); }), "pong 2\n");
+  // At the end of input the partial line is a line of its own.
+  s->pendingInput.ended = 1;
+  // "qui" is no command of the old protocol: a bare move.
+  const std::string printed = captureOutput([&] { EXPECT_EQ(protocolStep(s.get()), 1); });
+  EXPECT_EQ(printed.rfind("Illegal move: ", 0), 0u) << printed;
+  EXPECT_EQ(s->pendingInput.length, 0);
+  EXPECT_EQ(protocolStep(s.get()), 0) << "nothing left";
+}
+
+// ---------------------------------------------------------------------------
 // The line's number: every digit of the line, joined, saturating.
 
 struct NumberCase {

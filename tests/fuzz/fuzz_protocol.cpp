@@ -1,17 +1,18 @@
 // Fuzz target: the bytes as protocol lines through the command loop, in
-// process. The loop's steps run as runProtocol runs them, with two changes
-// that keep a run short and repeatable: searches are held to two plies and
-// a few milliseconds, and the input ends where the bytes end.
+// process. protocolStep runs the loop one cycle at a time, with two
+// additions that keep a run short and repeatable: before each cycle the
+// searches are held to two plies and a few milliseconds, and the input ends
+// where the bytes end.
 //
 // Standard input is a pipe whose writing end stays with the target, so the
 // search's input poll finds only what the target puts there: every search
 // runs to its depth or its time, never to an input that happens to be
-// attached to the fuzzer. (Marking the queue as ended would stop each search
-// at its first poll, and the search would hardly be exercised.)
+// attached to the fuzzer. Once the queued lines are used up, the queue is
+// marked as ended, as the real end of input marks it.
 //
 // A line that starts with the byte 0x01 arrives during a search instead: it
-// is written, without that byte, into the pipe just before the next search
-// starts, one such line per search, where the search's poll finds it.
+// is written, without that byte, into the pipe before the next cycle that
+// starts a search, one such line per cycle, where the search's poll finds it.
 #include <unistd.h>
 
 #include <cstddef>
@@ -21,9 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/protocol_game.h"
 #include "frontend/platform.h"
-#include "frontend/thinking.h"
 #include "frontend/protocol.h"
 #include "fuzz/fuzz_support.h"
 #include "search/driver.h"
@@ -89,21 +88,6 @@ std::string splitInput(const std::uint8_t* data, std::size_t size, searchInput* 
   return queued;
 }
 
-// Every field back to its start-up value, as a new process has it.
-void freshState(protocolState* s) {
-  s->game.sideToMove = 'W';
-  s->engineSide = 'B';
-  s->opponentSide = 'W';
-  s->forceMode = s->analyzeMode = s->ponderMode = s->gameInProgress = 0;
-  s->protoverSeen = s->icsMode = s->computerOpponent = 0;
-  s->maxDepth = 2147483647;
-  s->movesPerControl = engine::NOT_SET;
-  s->timePerMove = engine::NOT_SET;
-  s->increment = 0;
-  engine::resetProtocol(s);
-  engine::MAXTIME = 5000;
-}
-
 // Searches stay short whatever "sd", "st", "level" and "time" asked for.
 void limitSearch(protocolState* s) {
   if (s->maxDepth > SEARCH_DEPTH) s->maxDepth = SEARCH_DEPTH;
@@ -122,20 +106,6 @@ void checkState(const protocolState* s) {
         "the input queue lost its bounds");
 }
 
-// The analysis or pondering search of an idle loop, as runProtocol starts it.
-void idleSearch(protocolState* s, searchInput* during) {
-  const int pondering = s->ponderMode && s->game.sideToMove != s->engineSide && !s->forceMode && s->gameInProgress &&
-                        engine::historyCount(s->game) > 1;
-  if (!pondering && !s->analyzeMode) return;
-  during->beforeSearch();
-  int score = 0;
-  s->pendingInput.bareMovesStop = !s->protoverSeen;
-  engine::xboardInput input{&s->pendingInput, 1};
-  const engine::searchHooks hooks = engine::thinkingHooks(&input);
-  engine::buildTree(s->game.board, s->game.lastMove, s->maxDepth, s->game.sideToMove, &score, &s->game.positions,
-                    &hooks, 1);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -143,7 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::prepareOnce();
   quietInput();
   static protocolState* s = new protocolState;  // about a megabyte: never on the stack
-  freshState(s);
+  resetProtocol(s);
+  // The search's budget as at start-up.
+  MAXTIME = 5000;
 
   // The queued input is what arrives before the end of input.
   searchInput during;
@@ -151,37 +123,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (queued.size() > static_cast<std::size_t>(PENDING_CAPACITY)) queued.resize(PENDING_CAPACITY);
   appendInput(&s->pendingInput, queued.data(), static_cast<int>(queued.size()));
 
-  int handled = 0;
   for (;;) {
     limitSearch(s);
-    // 1. The engine's turn.
-    if (s->game.sideToMove == s->engineSide && !s->forceMode && !s->analyzeMode && s->gameInProgress) {
-      during.beforeSearch();
-      engineMove(s);
-      checkState(s);
-    }
-    // 2. The line handled last leaves the queue.
-    if (handled > 0) removeInput(&s->pendingInput, handled);
-    // 3.-4. Without a complete line: the idle search, then the end of input.
-    if (firstLineLength(&s->pendingInput) == 0) {
-      s->commandLine[0] = '\0';
-      idleSearch(s, &during);
-      checkState(s);
-      if (firstLineLength(&s->pendingInput) == 0) {
-        if (s->pendingInput.length == 0) break;
-        const char lineEnd = '\n';
-        appendInput(&s->pendingInput, &lineEnd, 1);
-      }
-    }
-    // 5. The first line becomes the command line, cut to fit.
-    handled = firstLineLength(&s->pendingInput);
-    fuzzing::check(handled > 0, "no complete line after the line end was added");
-    int copied = handled < COMMAND_LINE_SIZE - 1 ? handled : COMMAND_LINE_SIZE - 2;
-    std::memcpy(s->commandLine, s->pendingInput.text, static_cast<std::size_t>(copied));
-    if (s->commandLine[copied - 1] != '\n') s->commandLine[copied++] = '\n';
-    s->commandLine[copied] = '\0';
-    // 6. Handle it; "quit" ends the run.
-    if (!handleCommand(s)) break;
+    if (firstLineLength(&s->pendingInput) == 0) s->pendingInput.ended = 1;
+    if (engineToMove(*s) || idleSearchDue(*s)) during.beforeSearch();
+    if (!protocolStep(s)) break;
     checkState(s);
   }
   drainInput();
