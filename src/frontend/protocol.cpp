@@ -9,6 +9,7 @@
 #include "frontend/protocol_game.h"
 #include "frontend/platform.h"
 #include "frontend/thinking.h"
+#include "hash/transposition.h"
 #include "search/driver.h"
 #include "state/position.h"
 
@@ -82,6 +83,7 @@ void resetProtocol(protocolState* s) {
   s->movesPerControl = NOT_SET;
   s->timePerMove = NOT_SET;
   s->increment = 0;
+  s->engineClock = CLOCK_UNKNOWN;
   clearInput(&s->pendingInput);
   s->commandLine[0] = '\0';
 }
@@ -144,6 +146,18 @@ void levelCommand(protocolState* s, const char* line) {
   MAXTIME = s->timePerMove;
 }
 
+namespace {
+
+// What the clock allows a search: all of it but the reserve.
+long long clockAllowance(long long left) { return left - CLOCK_RESERVE > 0 ? left - CLOCK_RESERVE : 0; }
+
+}  // namespace
+
+int searchBudget(const protocolState& s) {
+  if (s.engineClock == CLOCK_UNKNOWN) return MAXTIME;
+  return clampToInt(MAXTIME < clockAllowance(s.engineClock) ? MAXTIME : clockAllowance(s.engineClock));
+}
+
 void timeCommand(protocolState* s, const char* line) {
   const long long left = static_cast<long long>(lineNumber(line)) * 10;
   long long budget = MAXTIME;
@@ -165,8 +179,7 @@ void timeCommand(protocolState* s, const char* line) {
     else budget = historyCount(s->game) <= 10 ? 10000 : t - 1;
   }
   // Never more than the clock holds.
-  const long long cap = left - 200 > 0 ? left - 200 : 0;
-  MAXTIME = clampToInt(budget < cap ? budget : cap);
+  MAXTIME = clampToInt(budget < clockAllowance(left) ? budget : clockAllowance(left));
 }
 
 namespace {
@@ -183,6 +196,7 @@ int onNew(protocolState* s, const char*) {
   s->forceMode = 0;
   s->computerOpponent = 0;
   s->movesPerControl = NOT_SET;
+  s->engineClock = CLOCK_UNKNOWN;
   // On a server the game starts with "rating".
   if (!s->icsMode) s->gameInProgress = 1;
   return 1;
@@ -209,7 +223,8 @@ int onBlack(protocolState* s, const char*) {
 
 int onProtover(protocolState* s, const char*) {
   std::printf("feature usermove=1 setboard=1 colors=0 time=1 draw=0 sigint=0 sigterm=0 reuse=1 ics=1 ping=1 "
-              "analyze=1 myname=\"Vadav-Talvo 1.466\" name=1 variants=\"normal\" done=1\n");
+              "analyze=1 myname=\"Vadav-Talvo 1.466\" name=1 variants=\"normal\" memory=1 nps=0 smp=0 "
+              "done=1\n");
   s->protoverSeen = 1;
   return 1;
 }
@@ -236,6 +251,9 @@ int onSd(protocolState* s, const char* line) {
 }
 
 int onTime(protocolState* s, const char* line) {
+  // The clock caps every search; the rules that plan the budget from it
+  // apply on a server and against a computer.
+  s->engineClock = static_cast<long long>(lineNumber(line)) * 10;
   if (s->icsMode || s->computerOpponent) timeCommand(s, line);
   return 1;
 }
@@ -307,6 +325,27 @@ int onExit(protocolState* s, const char*) {
   return 1;
 }
 
+int onMemory(protocolState*, const char* line) {
+  long long megabytes = lineNumber(line);
+  if (megabytes > MAX_TABLE_MEGABYTES) megabytes = MAX_TABLE_MEGABYTES;
+  // The table takes the largest power of two that fits; when that is its
+  // size already, it keeps what it holds.
+  const long long current = transposition.megabytes;
+  if (megabytes >= current && megabytes < 2 * current) return 1;
+  if (!resizeTransposition(megabytes)) {
+    std::printf("tellusererror Hash table not resized to %lld MB: %s\n", megabytes, transpositionFailure());
+  }
+  return 1;
+}
+
+// The first word of the line, in the protocol's error reply.
+int unknownCommand(protocolState*, const char* line) {
+  int length = 0;
+  while (line[length] && line[length] != ' ' && line[length] != '\t' && line[length] != '\n') ++length;
+  std::printf("Error (unknown command): %.*s\n", length, line);
+  return 1;
+}
+
 int onMove(protocolState* s, const char*) {
   opponentMove(s);
   return 1;
@@ -344,14 +383,25 @@ const protocolCommand commandTable[] = {
     {"hard", "hard", ANY_PROTOCOL, onHard},
     {"analyze", "analyze", ANY_PROTOCOL, onAnalyze},
     {"exit", "exit", ANY_PROTOCOL, onExit},
-    // The old protocol sends these although they mean nothing here.
-    {"post", "post", OLD_PROTOCOL, doNothing},
-    {"otim", "otim", OLD_PROTOCOL, doNothing},
-    {".", ".", OLD_PROTOCOL, doNothing},
-    {"nopost", "nopost", OLD_PROTOCOL, doNothing},
+    // Accepted without a reply: the thinking lines are always printed, the
+    // opponent's clock plays no part, and a status request may go unanswered.
+    {"post", "post", ANY_PROTOCOL, doNothing},
+    {"otim", "otim", ANY_PROTOCOL, doNothing},
+    {".", ".", ANY_PROTOCOL, doNothing},
+    {"nopost", "nopost", ANY_PROTOCOL, doNothing},
+    // Under the old protocol these would be bare moves. "random" and "name"
+    // change nothing, a draw offer is declined by silence, a rejected
+    // feature leaves the engine as it is, and "?" with no search running
+    // has nothing to cut short.
+    {"random", "random", NEW_PROTOCOL, doNothing},
+    {"name", "name", NEW_PROTOCOL, doNothing},
+    {"draw", "draw", NEW_PROTOCOL, doNothing},
+    {"rejected", "rejected", NEW_PROTOCOL, doNothing},
+    {"?", "?", NEW_PROTOCOL, doNothing},
+    {"memory", "memory", NEW_PROTOCOL, onMemory},
     {"usermove", "usermove", ANY_PROTOCOL, onMove},
     {"bare move", "", OLD_PROTOCOL, onMove},
-    {"unknown", "", NEW_PROTOCOL, doNothing},
+    {"unknown", "", NEW_PROTOCOL, unknownCommand},
 };
 
 // Removes the first line of the queue into s->commandLine, line end

@@ -57,6 +57,14 @@ int lineNumber(const char* line);
 // of one whole number (60000 for the minutes of "level", 1000 for seconds).
 long long timeValue(const char* word, long long unit);
 
+// Milliseconds kept on the engine's clock: no search may use them.
+inline constexpr long long CLOCK_RESERVE = 200;
+
+// The budget of the engine's next search: MAXTIME, but never more than the
+// engine's clock holds less CLOCK_RESERVE once a "time" has told the clock,
+// whoever the opponent is.
+int searchBudget(const protocolState& s);
+
 // The time-control commands.
 void levelCommand(protocolState* s, const char* line);
 void stCommand(const char* line);

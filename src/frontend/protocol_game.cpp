@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "frontend/platform.h"
+#include "frontend/protocol.h"
 #include "frontend/thinking.h"
 #include "search/driver.h"
 #include "state/position.h"
@@ -42,8 +44,14 @@ void engineMove(protocolState* s) {
   int score = 0;
   xboardInput input{&s->pendingInput, 0};
   const searchHooks hooks = thinkingHooks(&input);
-  const move best =
-      buildTree(game.board, game.lastMove, s->maxDepth, game.sideToMove, &score, &game.positions, &hooks, 0);
+  const searchLimits limits{s->maxDepth, searchBudget(*s), NO_NODE_LIMIT, nullptr, 0};
+  const std::int64_t started = getTime();
+  const move best = searchPosition(game.board, game.lastMove, game.sideToMove, limits, &score, &game.positions, &hooks);
+  // The clock runs while the engine thinks.
+  if (s->engineClock != CLOCK_UNKNOWN) {
+    const long long left = s->engineClock - (getTime() - started);
+    s->engineClock = left > 0 ? left : 0;
+  }
   if (isNoMove(best)) {
     // Nothing to play: the game is over, and the result says how.
     announceResults(s, endOfGame(&game));

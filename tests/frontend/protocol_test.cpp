@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/game_record.h"
+#include "frontend/platform.h"
+#include "frontend/protocol_game.h"
+#include "hash/transposition.h"
 #include "search/driver.h"
 #include "state/position.h"
 #include "support/setup.h"
@@ -85,7 +87,9 @@ const TimeCase kTimeCases[] = {
     {"ComputerClockShrinksThenRecovers",
      {{"computer", 5000}, {"level 40 5 0", 7500}, {"time 400", 3800}, {"time 100", 0}, {"time 6000", 7500}}},
     {"IncrementAgainstComputer", {{"level 0 5 3", 3000}, {"computer", 3000}, {"time 2900", 3724}}},
-    {"HumanOffServerClockIgnored", {{"level 40 5 0", 7500}, {"time 400", 7500}, {"time 100", 7500}}},
+    // Against a person off a server the clock plans nothing; it only caps
+    // the search (ClockCap below).
+    {"HumanOffServerPlansWithoutClock", {{"level 40 5 0", 7500}, {"time 400", 7500}, {"time 100", 7500}}},
     {"HumanOffServerNoLevel", {{"time 100", 5000}, {"time 99999", 5000}}},
     {"NewForgetsComputerAndPeriod", {{"computer", 5000}, {"level 40 5 0", 7500}, {"new", 7500}, {"time 400", 7500}}},
     {"ServerSuddenDeathFortieth", {{"ics", 5000}, {"time 30000", 7499}}},
@@ -129,6 +133,108 @@ TEST_P(TimeControl, SetsMaxTime) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TimeControl, testing::ValuesIn(kTimeCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// The clock caps every search once a "time" has told it, whoever the
+// opponent: each step is a line and the search budget expected after it.
+
+const TimeCase kClockCases[] = {
+    {"NoClockNoCap", {{"level 40 5 0", 7500}, {"otim 100", 7500}}},
+    // A person with a game in one minute: 3 s left, the 5 s budget would lose.
+    {"IncrementalLevelAgainstPerson", {{"level 0 1 0", 5000}, {"time 300", 2800}, {"otim 300", 2800}}},
+    {"PeriodLevelAgainstPerson",
+     {{"level 40 5 0", 7500}, {"time 400", 3800}, {"time 100", 800}, {"time 6000", 7500}}},
+    {"SecondsPerMoveAgainstPerson", {{"st 10", 10000}, {"time 500", 4800}, {"time 20", 0}}},
+    {"ClockFirstThenLevel", {{"time 300", 2800}, {"level 40 5 0", 2800}, {"st 1", 1000}}},
+    {"EmptyClock", {{"time 0", 0}}},
+    {"NewForgetsTheClock", {{"time 300", 2800}, {"new", 5000}}},
+    {"ComputerPlanAlsoCapped", {{"computer", 5000}, {"level 40 5 0", 7500}, {"time 400", 3800}}},
+    {"ServerKeepsItsRule", {{"ics", 5000}, {"st 30", 30000}, {"time 2000", 499}}},
+};
+
+class ClockCap : public ProtocolTest, public testing::WithParamInterface<TimeCase> {};
+
+TEST_P(ClockCap, CapsTheSearchBudget) {
+  auto s = freshState();
+  sendAll(s.get(), {"protover 2"});
+  for (const TimeStep& step : GetParam().steps) {
+    send(s.get(), step.line);
+    EXPECT_EQ(searchBudget(*s), step.maxTime) << "after '" << step.line << "'";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClockCap, testing::ValuesIn(kClockCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProtocolTest, EngineThinkingComesOffItsClock) {
+  // A one-second budget on a ten-second clock: after the move the clock
+  // holds what was left less the time the search took.
+  auto s = freshState();
+  sendAll(s.get(), {"protover 2", "new", "st 1", "time 1000", "force", "usermove e2e4"});
+  s->forceMode = 0;
+  const std::int64_t started = getTime();
+  const std::string printed = captureOutput([&] { engineMove(s.get()); });
+  const long long spent = getTime() - started;
+  ASSERT_NE(printed.find("move "), std::string::npos) << printed;
+  EXPECT_LT(s->engineClock, 10000);
+  EXPECT_GE(s->engineClock, 10000 - spent);
+  EXPECT_LE(s->engineClock, 10000 - spent + 250);
+}
+
+// ---------------------------------------------------------------------------
+// memory N: the table takes the largest power of two that fits.
+
+void* noMemory(std::size_t) { return nullptr; }
+
+class MemoryCommand : public ProtocolTest {
+ protected:
+  void TearDown() override {
+    useTableMemory({obtainTableMemory, releaseTableMemory});
+    ASSERT_EQ(resizeTransposition(DEFAULT_TABLE_MEGABYTES), 1);
+    ProtocolTest::TearDown();
+  }
+};
+
+TEST_F(MemoryCommand, ResizesToThePowerOfTwoThatFits) {
+  auto s = freshState();
+  sendAll(s.get(), {"protover 2"});
+  EXPECT_EQ(send(s.get(), "memory 100"), "");
+  EXPECT_EQ(transposition.megabytes, 64);
+  EXPECT_EQ(send(s.get(), "memory 16"), "");
+  EXPECT_EQ(transposition.megabytes, 16);
+  EXPECT_EQ(send(s.get(), "memory 1"), "");
+  EXPECT_EQ(transposition.megabytes, 1);
+}
+
+TEST_F(MemoryCommand, SameSizeKeepsTheTable) {
+  // xboard sends "memory" before every game: the default size must keep
+  // what the table holds, as it did without the command.
+  auto s = freshState();
+  sendAll(s.get(), {"protover 2"});
+  const hashEntry* slots = transposition.slots;
+  EXPECT_EQ(send(s.get(), "memory 32"), "");
+  EXPECT_EQ(send(s.get(), "memory 63"), "");
+  EXPECT_EQ(transposition.slots, slots);
+  EXPECT_EQ(transposition.megabytes, DEFAULT_TABLE_MEGABYTES);
+}
+
+TEST_F(MemoryCommand, RefusalKeepsTheOldTableAndTellsTheUser) {
+  auto s = freshState();
+  sendAll(s.get(), {"protover 2"});
+  const hashEntry* slots = transposition.slots;
+  EXPECT_EQ(send(s.get(), "memory 0"), "tellusererror Hash table not resized to 0 MB: size out of range\n");
+  useTableMemory({noMemory, releaseTableMemory});
+  EXPECT_EQ(send(s.get(), "memory 256"), "tellusererror Hash table not resized to 256 MB: not enough memory\n");
+  EXPECT_EQ(transposition.slots, slots);
+  EXPECT_EQ(transposition.megabytes, DEFAULT_TABLE_MEGABYTES);
+}
+
+TEST_F(MemoryCommand, OldProtocolTakesItAsAMove) {
+  auto s = freshState();
+  sendAll(s.get(), {"new", "force"});
+  EXPECT_EQ(send(s.get(), "memory 64").rfind("Illegal move: ", 0), 0u);
+  EXPECT_EQ(transposition.megabytes, DEFAULT_TABLE_MEGABYTES);
+}
 
 TEST_F(ProtocolTest, LevelRecordsIncrementAndPeriod) {
   auto s = freshState();
@@ -596,6 +702,52 @@ TEST_F(ProtocolTest, AnalysisTakesMovesOfEitherSide) {
   EXPECT_EQ(s->game.board[4 * 8 + 4], 'p');
   EXPECT_EQ(s->game.sideToMove, 'W');
 }
+
+// ---------------------------------------------------------------------------
+// Commands of the newer protocol: quiet acceptance or the error reply.
+
+struct ReplyCase {
+  const char* name;
+  const char* line;
+  const char* reply;
+};
+
+void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
+
+const ReplyCase kReplyCases[] = {
+    {"Otim", "otim 300", ""},
+    {"Post", "post", ""},
+    {"Nopost", "nopost", ""},
+    {"Random", "random", ""},
+    {"Name", "name Some Person", ""},
+    {"Draw", "draw", ""},
+    {"Accepted", "accepted memory", ""},
+    {"Rejected", "rejected smp", ""},
+    {"MoveNowWhileIdle", "?", ""},
+    {"Status", ".", ""},
+    {"Nps", "nps 1000", "Error (unknown command): nps\n"},
+    {"Cores", "cores 1", "Error (unknown command): cores\n"},
+    {"Option", "option Hash=64", "Error (unknown command): option\n"},
+    {"Hint", "hint", "Error (unknown command): hint\n"},
+    {"Book", "bk", "Error (unknown command): bk\n"},
+    {"Playother", "playother", "Error (unknown command): playother\n"},
+    {"Pause", "pause", "Error (unknown command): pause\n"},
+    {"Egtpath", "egtpath syzygy /tb", "Error (unknown command): egtpath\n"},
+    {"BareMove", "e2e4", "Error (unknown command): e2e4\n"},
+};
+
+class NewerProtocolReply : public ProtocolTest, public testing::WithParamInterface<ReplyCase> {};
+
+TEST_P(NewerProtocolReply, AcceptsOrAnswersTheError) {
+  auto s = freshState();
+  sendAll(s.get(), {"protover 2", "new", "force"});
+  const gameSnapshot before = snapshot(*s);
+  EXPECT_EQ(send(s.get(), GetParam().line), GetParam().reply);
+  expectSameGame(before, snapshot(*s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NewerProtocolReply, testing::ValuesIn(kReplyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 
