@@ -63,11 +63,8 @@ int isLegal(move candidate, char* board, move lastMove) {
       break;
   }
   if (!pieceRule) return 0;
-  // 7. Make, test the mover's king, unmake.
-  executeMove(board, probe);
-  const int attacked = inCheckWrapper(side, board);
-  undoMove(board, probe);
-  return !attacked;
+  // 7. The mover's king may not be left attacked.
+  return !isMoveIntoCheck(board, probe, side, findKings(board));
 }
 
 int isLegalP(move candidate, const char* board, move lastMove) {
