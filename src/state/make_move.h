@@ -5,10 +5,11 @@
 #include <climits>
 #include <cstdint>
 
-#include "eval/material.h"
 #include "state/records.h"
 
 namespace engine {
+
+struct evalData;  // eval/material.h
 
 // Search node counter: executeMove adds one per call, legality probes
 // included. The driver resets it at the start of every search.
