@@ -25,8 +25,8 @@ std::size_t tableBytes(const transpositionTable& t) { return static_cast<std::si
 
 // Upper and lower bounds trade places when the view changes colour.
 int boundForView(int bound, char engineSide) {
-  if (engineSide != 'B' || bound == 0) return bound;
-  return bound == 1 ? 2 : 1;
+  if (engineSide != 'B' || bound == BOUND_EXACT) return bound;
+  return bound == BOUND_UPPER ? BOUND_LOWER : BOUND_UPPER;
 }
 
 }  // namespace
@@ -79,13 +79,13 @@ int probeHash(int depth, int alpha, int beta, unsigned keyLow, unsigned keyHigh,
   const int bound = boundForView(slot.bound, engineSide);
   // Mate-class values answer whatever the depth.
   if (value == HASHMATEVAL) {
-    if (value > beta && bound != 1) return value;
+    if (value > beta && bound != BOUND_UPPER) return value;
   } else if (value == -HASHMATEVAL) {
-    if (value < alpha && bound != 2) return value;
+    if (value < alpha && bound != BOUND_LOWER) return value;
   } else if (slot.depth >= depth) {
-    if (bound == 0) return value;
-    if (bound == 1 && value < alpha) return value;
-    if (bound == 2 && value > beta) return value;
+    if (bound == BOUND_EXACT) return value;
+    if (bound == BOUND_UPPER && value < alpha) return value;
+    if (bound == BOUND_LOWER && value > beta) return value;
   }
   if (hashMove) {
     *hashMove = slot.bestMove;

@@ -15,7 +15,7 @@ namespace engine {
 struct hashEntry {
   unsigned keyLow, keyHigh;  // the position's key
   int depth;                 // remaining depth searched; 2147483647 for a mate-class value
-  int bound;                 // 0 exact, 1 upper, 2 lower; from White's point of view
+  int bound;                 // BOUND_EXACT, BOUND_UPPER or BOUND_LOWER; from White's point of view
   int singleReply;           // 1 when the position had a single move to play
   int value;                 // White's point of view; mates clamped to +-HASHMATEVAL; ILLEGALVAL as is
   int origin;                // where in the search the slot was written (1..9); nothing reads it

@@ -80,10 +80,6 @@ constexpr std::array<unsigned char, 64 * 64> relations = buildRelations();
 
 int mayExposeOwnKing(int from, int king) { return relations[from * 64 + king] & SAME_LINE; }
 
-int mayAttackKing(int from, int to, int king) {
-  return (relations[from * 64 + king] & SAME_LINE) || relations[to * 64 + king] != 0;
-}
-
 namespace {
 
 int kingSquareOf(char colour, kingSquares kings) {

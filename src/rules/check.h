@@ -13,14 +13,12 @@ namespace engine {
 int inCheck(char colour, const char* board, int whiteKingFile, int whiteKingRank, int blackKingFile,
             int blackKingRank);
 
-// Filters in front of inCheck, for a king that was not attacked before a
+// A filter in front of inCheck, for a king that was not attacked before a
 // move; squares are file * 8 + rank. A move that is not a king move and not
-// an en passant capture changes the attacks on that king only through the
-// square it left (a line opened) and, for the other side's king, from the
-// square it reached. These return 0 when that cannot have made the king
-// attacked, 1 when inCheck has to tell.
+// an en passant capture changes the attacks on its own king only through
+// the square it left (a line opened). Returns 0 when that cannot have made
+// the king attacked, 1 when inCheck has to tell.
 int mayExposeOwnKing(int from, int king);
-int mayAttackKing(int from, int to, int king);
 
 // inCheck's answer after `made` (already on the board; the king squares as
 // they stand after it), found by the screens and, where they do not clear

@@ -30,15 +30,15 @@ int isMate(char* board, move lastMove) {
         const char target = board[entry[2] * 8 + entry[3]];
         if (side == 'W' ? isWhitePiece(target) : isBlackPiece(target)) break;
         const move candidate = makeMove(entry[0], entry[1], entry[2], entry[3], lastMove, board);
-        if (isLegalVector(candidate, board, lastMove, side, 1)) return 0;
+        if (isLegalVector(candidate, board, lastMove, side, 1)) return HAS_MOVE;
         if (target != '-') break;
       }
     }
   }
   // White is asked first; in a legal position only the side to move can be in check.
-  if (inCheckWrapper('W', board)) return 2;
-  if (inCheckWrapper('B', board)) return 3;
-  return 1;
+  if (inCheckWrapper('W', board)) return WHITE_IS_MATED;
+  if (inCheckWrapper('B', board)) return BLACK_IS_MATED;
+  return STALEMATE;
 }
 
 int insufficientMaterial(const char* board) {

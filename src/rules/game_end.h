@@ -11,9 +11,13 @@ namespace engine {
 extern const int& MINMATINGVAL;
 void setMinMatingVal();
 
-// 0: the side to move has a legal move; 1: it has none and no king is in
-// check (stalemate); 2: none and the white king is in check; 3: none and the
-// black king is in check while the white king is not.
+// What isMate finds.
+inline constexpr int HAS_MOVE = 0;        // the side to move has a legal move
+inline constexpr int STALEMATE = 1;       // it has none and no king is in check
+inline constexpr int WHITE_IS_MATED = 2;  // none, and the white king is in check
+inline constexpr int BLACK_IS_MATED = 3;  // none, and the black king is in check while the white king is not
+
+// HAS_MOVE, STALEMATE, WHITE_IS_MATED or BLACK_IS_MATED.
 int isMate(char* board, move lastMove);
 
 // 1 when no pawn is left and all pieces together are worth less than MINMATINGVAL.

@@ -1,5 +1,5 @@
-// Setting positions up (the initial position, FEN from the protocol) and
-// printing boards and moves as text.
+// The initial position, and boards and moves printed as text. Positions
+// from FEN text are read by setUpPosition (frontend/setup_position.h).
 #pragma once
 
 #include "state/records.h"
@@ -8,12 +8,6 @@ namespace engine {
 
 // The initial position and its dummy lastMove (a black king move e8-e8).
 void initialize(char* board, move* lastMove);
-
-// Reads the FEN that follows "setboard " (from index 9 of `commandLine`, a
-// NUL-terminated line). Returns the side to move, 'W' or 'B'. Fields of
-// `lastMove` that the FEN does not describe keep their values. Malformed text
-// never writes outside the board or reads past the end of the line.
-char loadPosition(char* board, move* lastMove, const char* commandLine);
 
 // Prints the board, rank 8 first, with the file letters underneath.
 void printBoard(const char* board);

@@ -36,6 +36,11 @@ inline constexpr int NOVAL = 15728639;       // no value: unset, cut short, no m
 inline constexpr int MATEVAL = 1000000;      // a mate at ply p scores MATEVAL - 1000 * p
 inline constexpr int HASHMATEVAL = 900000;   // what the table keeps for any mate score
 
+// What a search value says about the true value of a position.
+inline constexpr int BOUND_EXACT = 0;
+inline constexpr int BOUND_UPPER = 1;  // the true value is at most this one
+inline constexpr int BOUND_LOWER = 2;  // the true value is at least this one
+
 // Colour tests on board characters, without locale lookups.
 inline int isWhitePiece(char c) { return c >= 'A' && c <= 'Z'; }
 inline int isBlackPiece(char c) { return c >= 'a' && c <= 'z'; }

@@ -152,16 +152,10 @@ class TreeCheck {
     if (m.piece == 'K' || m.piece == 'k' || m.enPassant) return;
     const int own = side == 'W' ? kingsBefore.whiteKingFile * 8 + kingsBefore.whiteKingRank
                                 : kingsBefore.blackKingFile * 8 + kingsBefore.blackKingRank;
-    const int theirs = side == 'W' ? kingsBefore.blackKingFile * 8 + kingsBefore.blackKingRank
-                                   : kingsBefore.whiteKingFile * 8 + kingsBefore.whiteKingRank;
-    const int from = m.fromFile * 8 + m.fromRank, to = m.toFile * 8 + m.toRank;
+    const int from = m.fromFile * 8 + m.fromRank;
     if (!moverInCheck && !mayExposeOwnKing(from, own)) {
       ++screened;
       if (moverTruth) note(moveText(m) + " cleared but exposes its own king");
-    }
-    if (!mayAttackKing(from, to, theirs)) {
-      ++screened;
-      if (otherTruth) note(moveText(m) + " cleared but gives check");
     }
   }
 

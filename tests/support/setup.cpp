@@ -1,18 +1,26 @@
 #include "support/setup.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "state/make_move.h"
-#include "state/position.h"
+#include "frontend/setup_position.h"
 
 namespace engine::testing_support {
 
 setup setupFromFen(const std::string& fen) {
   setup s{};
-  initialize(s.board, &s.lastMove);
-  const std::string line = "setboard " + fen + "\n";
-  s.side = loadPosition(s.board, &s.lastMove, line.c_str());
+  fenFields fields;
+  if (!readFen(fen.c_str(), &fields)) {
+    ADD_FAILURE() << "malformed FEN: " << fen;
+    return s;
+  }
+  std::memcpy(s.board, fields.board, sizeof s.board);
+  s.lastMove = lastMoveOf(fields);
+  s.side = fields.side;
   return s;
 }
 

@@ -18,7 +18,9 @@ struct setup {
   char side;  // side to move, 'W' or 'B'
 };
 
-// The initial position, then loadPosition on "setboard <fen>".
+// The position of `fen` as written (readFen and lastMoveOf), without the
+// checks of setUpPosition: fixtures may hold positions no game reaches.
+// A malformed FEN fails the test.
 setup setupFromFen(const std::string& fen);
 
 // Plays the space-separated moves ("e2e4 e7e5") in turn, as the game would.
