@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "frontend/thinking.h"
 #include "hash/history.h"
 #include "hash/zobrist.h"
 #include "rules/check.h"
@@ -133,7 +134,8 @@ int runConsoleGame(const char* playerName, inputText* input) {
     move chosen;
     if (sideToMove == computerSide) {
       int score = 0;
-      chosen = buildTree(board, lastMove, INT_MAX, sideToMove, &score, &positions, nullptr, 0);
+      const searchHooks hooks = thinkingHooks(nullptr);
+      chosen = buildTree(board, lastMove, INT_MAX, sideToMove, &score, &positions, &hooks, 0);
       if (isNoMove(chosen)) return 0;
     } else if (!getMove(board, lastMove, playerName, humanSide, input, &chosen)) {
       return 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frontend/setup_position.h"
+#include "frontend/thinking.h"
 #include "hash/zobrist.h"
 #include "rules/game_end.h"
 #include "rules/legality.h"
@@ -81,8 +82,10 @@ void opponentMove(protocolState* s) {
 
 void engineMove(protocolState* s) {
   int score = 0;
-  const move best = buildTree(s->board, s->lastMove, s->maxDepth, s->sideToMove, &score, &s->positions,
-                              &s->pendingInput, 0);
+  xboardInput input{&s->pendingInput, 0};
+  const searchHooks hooks = thinkingHooks(&input);
+  const move best =
+      buildTree(s->board, s->lastMove, s->maxDepth, s->sideToMove, &score, &s->positions, &hooks, 0);
   if (isNoMove(best)) {
     // Nothing to play: the game is over, and the result says how.
     announceResults(s, generateHashKey(s->board, s->lastMove, s->sideToMove));

@@ -8,6 +8,7 @@
 
 #include "frontend/game_record.h"
 #include "frontend/platform.h"
+#include "frontend/thinking.h"
 #include "search/driver.h"
 #include "state/position.h"
 
@@ -58,7 +59,9 @@ void idleWait() {
 void searchForSideToMove(protocolState* s) {
   int score = 0;
   s->pendingInput.bareMovesStop = !s->protoverSeen;
-  buildTree(s->board, s->lastMove, s->maxDepth, s->sideToMove, &score, &s->positions, &s->pendingInput, 1);
+  xboardInput input{&s->pendingInput, 1};
+  const searchHooks hooks = thinkingHooks(&input);
+  buildTree(s->board, s->lastMove, s->maxDepth, s->sideToMove, &score, &s->positions, &hooks, 1);
 }
 
 }  // namespace

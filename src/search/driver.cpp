@@ -1,9 +1,7 @@
 // Iterative deepening around miniMax.
 #include "search/driver.h"
 
-#include <cinttypes>
 #include <climits>
-#include <cstdio>
 
 #include "eval/material.h"
 #include "frontend/platform.h"
@@ -31,27 +29,22 @@ int isNoMove(const move& record) { return record.fromFile < 0; }
 
 namespace {
 
-void printThinking(int depth, int value, std::int64_t elapsed, int outsideWindow, const move& best,
-                   const searchLine& line) {
-  std::printf("%i %i %i %" PRId64 " %s", depth, value / 10, static_cast<int>(elapsed / 10), GLOBAL_nodes,
-              outsideWindow ? "(r) " : "- ");
-  printMove(best.fromFile, best.fromRank, best.toFile, best.toRank);
-  for (int i = 1; i < line.moveCount; ++i) {
-    const move& m = line.moves[i];
-    std::printf(" ");
-    printMove(m.fromFile, m.fromRank, m.toFile, m.toRank);
+int contains(const int* values, int count, int value) {
+  for (int i = 0; i < count; ++i) {
+    if (values[i] == value) return 1;
   }
-  std::printf("\n");
+  return 0;
 }
 
 }  // namespace
 
-move buildTree(char* board, move lastMove, int maxDepth, char engineSide, int* score, positionHistory* history,
-               inputText* pendingInput, int analyzing) {
+move searchPosition(char* board, move lastMove, char engineSide, const searchLimits& limits, int* score,
+                    positionHistory* history, const searchHooks* hooks) {
   *score = NOVAL;
   // 0. A root whose side not to move is in check is refused; a root without
   // a legal move has nothing to search. Otherwise the first legal move in
-  // generation order stands in until an iteration adopts one.
+  // generation order (among those allowed) stands in until an iteration
+  // adopts one.
   if (inCheckWrapper(engineSide == 'W' ? 'B' : 'W', board)) return noMove();
   evalData rootData = buildEvalData(board);
   const kingSquares kings = findKings(board);
@@ -59,26 +52,39 @@ move buildTree(char* board, move lastMove, int maxDepth, char engineSide, int* s
   rootData.whiteKingRank = kings.whiteKingRank;
   rootData.blackKingFile = kings.blackKingFile;
   rootData.blackKingRank = kings.blackKingRank;
-  if (legalMoves(board, lastMove, engineSide, &rootData, moveptr, sortvalptr) == 0) return noMove();
-  move working = moveptr[0];
+  const int legal = legalMoves(board, lastMove, engineSide, &rootData, moveptr, sortvalptr);
+  int first = 0;
+  while (first < legal && limits.rootMoves &&
+         !contains(limits.rootMoves, limits.rootMoveCount,
+                   makeCompactMove(moveptr[first].fromFile, moveptr[first].fromRank, moveptr[first].toFile,
+                                   moveptr[first].toRank))) {
+    ++first;
+  }
+  if (first == legal) return noMove();
+  move working = moveptr[first];
   move saved = working;
 
-  // 1.-4. Root key, window, clock and counters.
+  // 1. Root key, window, clock and counters.
   const std::uint64_t rootKey = generateHashKey(board, lastMove, engineSide);
   int alpha = -INT_MAX, beta = INT_MAX, depth = 1;
   const std::int64_t start = getTime();
-  const std::int64_t deadline = analyzing ? INT64_MAX / 2 : start + MAXTIME;
-  const int lastDepth = maxDepth < MAX_ITERATION_DEPTH ? maxDepth : MAX_ITERATION_DEPTH;
+  const std::int64_t deadline = limits.timeBudget == NO_TIME_LIMIT ? INT64_MAX / 2 : start + limits.timeBudget;
+  searchContext ctx = makeSearchContext(board, engineSide, &rootData, deadline, hooks);
+  ctx.nodeLimit = limits.nodeLimit;
+  ctx.rootMoves = limits.rootMoves;
+  ctx.rootMoveCount = limits.rootMoveCount;
+  const int lastDepth = limits.maxDepth < MAX_ITERATION_DEPTH ? limits.maxDepth : MAX_ITERATION_DEPTH;
   GLOBAL_interrupt = 0;
   GLOBAL_nodes = 0;
   searchLine rootLine;
   rootLine.moveCount = 0;
   std::int64_t now;
 
-  // 5. Iterations.
+  // 2. Iterations.
   do {
-    miniMax(lastMove, moveptr, sortvalptr, board, 1, 0, depth, alpha, beta, engineSide, &working, score,
-            deadline, rootKey, history, 0, &rootData, &rootLine, pendingInput, analyzing);
+    ctx.selDepth = 0;
+    searchNode(&ctx, lastMove, moveptr, sortvalptr, 1, 0, depth, alpha, beta, &working, score, rootKey, history, 0,
+               &rootLine);
     now = getTime();
     const int value = *score;
     const int outsideWindow = value < alpha || value > beta;
@@ -86,7 +92,11 @@ move buildTree(char* board, move lastMove, int maxDepth, char engineSide, int* s
       // After a fall below the window the previous best move is kept.
       if (value < alpha) working = saved;
       else saved = working;
-      printThinking(depth, value, now - start, outsideWindow, working, rootLine);
+      if (hooks && hooks->iterationDone) {
+        const iterationReport report{depth,         ctx.selDepth, value, outsideWindow, value < alpha,
+                                     now - start,   GLOBAL_nodes, working, &rootLine};
+        hooks->iterationDone(report, hooks->frontEnd);
+      }
     }
     if (outsideWindow) {
       alpha = -INT_MAX;
@@ -102,11 +112,17 @@ move buildTree(char* board, move lastMove, int maxDepth, char engineSide, int* s
       beta = value + 500;
     }
     if (GLOBAL_interrupt) break;
-  } while (now < deadline && depth <= lastDepth);
+  } while (now < ctx.deadline && depth <= lastDepth);
 
-  // 6. Summary line.
-  std::printf("%i %i %" PRId64 " \n", depth, static_cast<int>((now - start) / 10), GLOBAL_nodes);
+  // 3. Summary.
+  if (hooks && hooks->searchDone) hooks->searchDone(searchSummary{depth, now - start, GLOBAL_nodes}, hooks->frontEnd);
   return saved;
+}
+
+move buildTree(char* board, move lastMove, int maxDepth, char engineSide, int* score, positionHistory* history,
+               const searchHooks* hooks, int analyzing) {
+  const searchLimits limits{maxDepth, analyzing ? NO_TIME_LIMIT : MAXTIME, NO_NODE_LIMIT, nullptr, 0};
+  return searchPosition(board, lastMove, engineSide, limits, score, history, hooks);
 }
 
 }  // namespace engine

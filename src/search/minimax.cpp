@@ -5,20 +5,44 @@
 #include <cstdlib>
 
 #include "eval/evaluate.h"
+#include "eval/material.h"
 #include "frontend/platform.h"
-#include "frontend/poll.h"
+#include "hash/history.h"
 #include "hash/transposition.h"
 #include "hash/zobrist.h"
 #include "movegen/generate.h"
 #include "rules/check.h"
 #include "rules/legality.h"
 #include "search/quiescence.h"
-#include "search/search_clock.h"
 #include "state/make_move.h"
 
 namespace engine {
 
 namespace {
+
+// What a parent tells its child about the child's move before the call.
+// moverInCheck: whether the mover stood in check (0 no, 1 yes, -1 not
+// known), or MOVE_KNOWN_SAFE when the move has already passed the same
+// king-safety test (the table's move through isLegal, every check evasion in
+// its generator). key: the key of the position after the move, when the
+// parent has worked it out to fetch the child's table slot ahead.
+constexpr int MOVE_KNOWN_SAFE = 2;
+struct childFacts {
+  int moverInCheck;
+  int keyKnown;
+  std::uint64_t key;
+};
+constexpr childFacts NOTHING_KNOWN{-1, 0, 0};
+
+// Where in the search a table slot was written; nothing reads it back.
+constexpr int ORIGIN_ROOT = 1;
+constexpr int ORIGIN_TABLE_MOVE_CUT = 3;
+constexpr int ORIGIN_KING_CAPTURE = 4;
+constexpr int ORIGIN_MOVE_LOOP_CUT = 5;
+constexpr int ORIGIN_NO_LEGAL_MOVE = 6;
+constexpr int ORIGIN_ALL_MOVES = 7;
+constexpr int ORIGIN_SINGLE_REPLY = 8;
+constexpr int ORIGIN_TABLE_MOVE_ONLY = 9;
 
 unsigned low(std::uint64_t key) { return static_cast<unsigned>(key); }
 unsigned high(std::uint64_t key) { return static_cast<unsigned>(key >> 32); }
@@ -31,27 +55,6 @@ kingSquares kingsOf(const evalData* data) {
 // attacked before the move: the parent's entry test threw such positions out.
 int leftInCheck(move lastMove, char toMove, const char* board, const evalData* data) {
   return opponentLeftInCheck(lastMove, toMove, board, kingsOf(data));
-}
-
-// What a child is told of the mover of its move: whether it stood in check
-// (0 no, 1 yes, -1 not known), or MOVE_KNOWN_SAFE when the move has already
-// passed the same king-safety test (the table's move through isLegal, and
-// every check evasion in its generator). The parent sets it just before the
-// call and the child takes it at entry, leaving -1 behind, so a search
-// started from outside always finds it unknown.
-constexpr int MOVE_KNOWN_SAFE = 2;
-int moverInCheckForChild = -1;
-
-// The key of the position after the child's move, when the parent has
-// already worked it out to fetch the child's table slot ahead. Told and
-// taken the same way as moverInCheckForChild.
-int childKeyKnown = 0;
-std::uint64_t childKey = 0;
-
-void tellChild(int moverTold, std::uint64_t key) {
-  moverInCheckForChild = moverTold;
-  childKey = key;
-  childKeyKnown = 1;
 }
 
 // Starts fetching the slot of the position after `candidate`; returns its key.
@@ -85,26 +88,62 @@ int usableTableMove(int hashMove, move lastMove, char* board, move* candidate) {
   return isLegal(*candidate, board, lastMove);
 }
 
-searchClock nodeClock{getTime};
-
-// The clock tick of the last look at the input. A look costs a system call,
-// far more than a node, so the input is looked at once per tick: a stop
-// command still takes effect within about a millisecond.
-std::int64_t lastPollTick = -1;
-
-// Reads the input and the clock at a polling point; an interrupt moves the
-// clock past the deadline so that every move loop stops.
-std::int64_t pollAndReadClock(inputText* pendingInput, int analyzing, std::int64_t deadline) {
-  std::int64_t now = nodeClock.read();
-  if (now != lastPollTick) {
-    lastPollTick = now;
-    if (pollForInterrupt(pendingInput, analyzing)) GLOBAL_interrupt = 1;
-    // A line that arrives in pieces is waited for: the clock moved meanwhile.
-    now = nodeClock.readFresh();
-  }
-  return GLOBAL_interrupt ? deadline + 1 : now;
+void notify(const searchContext* ctx, const char* format, int ply) {
+  if (!ctx->hooks || !ctx->hooks->notice) return;
+  char text[96];
+  std::snprintf(text, sizeof text, format, ply);
+  ctx->hooks->notice(text, ctx->hooks->frontEnd);
 }
 
+// Reads the clock at a polling point, and once per clock tick asks the front
+// end whether input ends the search (a look at the input costs a system call,
+// far more than a node; a stop still takes effect within about a
+// millisecond). An interrupt, or the node limit reached, moves the reading
+// past the deadline so that every move loop stops.
+std::int64_t pollAndReadClock(searchContext* ctx) {
+  std::int64_t now = ctx->clock.read();
+  if (ctx->nodeLimit != NO_NODE_LIMIT && GLOBAL_nodes >= ctx->nodeLimit) GLOBAL_interrupt = 1;
+  if (now != ctx->lastPollTick) {
+    ctx->lastPollTick = now;
+    const searchHooks* hooks = ctx->hooks;
+    if (hooks && hooks->stopRequested && hooks->stopRequested(hooks->frontEnd, &ctx->deadline)) {
+      GLOBAL_interrupt = 1;
+    }
+    // A line that arrives in pieces is waited for: the clock moved meanwhile.
+    now = ctx->clock.readFresh();
+  }
+  return GLOBAL_interrupt ? ctx->deadline + 1 : now;
+}
+
+int rootMoveAllowed(const searchContext* ctx, const move& candidate) {
+  if (!ctx->rootMoves) return 1;
+  const int compact = makeCompactMove(candidate.fromFile, candidate.fromRank, candidate.toFile, candidate.toRank);
+  for (int i = 0; i < ctx->rootMoveCount; ++i) {
+    if (ctx->rootMoves[i] == compact) return 1;
+  }
+  return 0;
+}
+
+// Below the root a node makes its move on entry and records its position
+// once the key is known; this takes both back on every way out.
+struct madeMove {
+  char* board;
+  const move& lastMove;
+  evalData* data;
+  positionHistory* history;
+  int recorded = 0;     // the position is in the history
+  int takenBack = 0;    // the quiescence search has already taken the move back
+  ~madeMove() {
+    if (recorded) removePosition(history, 1);
+    if (!takenBack) undoMove(board, lastMove, data);
+  }
+};
+
+void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int* sortTop, int turn, int ply,
+          int depth, int alpha, int beta, move* bestMove, int* score, std::uint64_t hashKey,
+          positionHistory* history, int extensionBudget, searchLine* line);
+
+// Takes a root child's value; 1 on a cut-off.
 int adoptAtRoot(move candidate, int value, int* score, int* alpha, int beta, int* bound, move* bestMove,
                 searchLine* line, searchLine* childLine) {
   if (value == ILLEGALVAL || value == NOVAL) return 0;
@@ -129,11 +168,9 @@ int adoptAtRoot(move candidate, int value, int* score, int* alpha, int beta, int
   return 0;
 }
 
-void searchRoot(move lastMove, move* moveTop, int* sortTop, char* board, int depth, int alpha, int beta,
-                char engineSide, move* bestMove, int* score, std::int64_t deadline, std::uint64_t key,
-                positionHistory* history, evalData* data, searchLine* line, inputText* pendingInput,
-                int analyzing) {
-  // 1.-2. Set-up. At depth 1 the clock is not read, so every root move is searched.
+void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, int depth, int alpha, int beta,
+                move* bestMove, int* score, std::uint64_t key, positionHistory* history, searchLine* line) {
+  // 1. Set-up. At depth 1 the clock is not read, so every root move is searched.
   int bound = 1;
   std::int64_t now = 0;
   int hashMove = NOVAL;
@@ -143,156 +180,109 @@ void searchRoot(move lastMove, move* moveTop, int* sortTop, char* board, int dep
   clearStack(&fresh);
   *score = NOVAL;
   const int childBudget = 2 * depth;
-  if (depth > 1) now = nodeClock.readFresh();
-  int child = NOVAL;
+  if (depth > 1) now = ctx->clock.readFresh();
 
   auto searchChild = [&](move candidate, move* top, int* sortTopChild) {
-    child = NOVAL;
-    tellChild(-1, fetchAhead(key, candidate));
-    miniMax(candidate, top, sortTopChild, board, -1, 1, depth, alpha, beta, engineSide, nullptr, &child,
-            deadline, key, stackReset(candidate) ? &fresh : history, childBudget, data, &childLine,
-            pendingInput, analyzing);
+    int child = NOVAL;
+    node(ctx, {-1, 1, fetchAhead(key, candidate)}, candidate, top, sortTopChild, -1, 1, depth, alpha, beta,
+         nullptr, &child, key, stackReset(candidate) ? &fresh : history, childBudget, &childLine);
+    return child;
   };
 
-  // 3.-4. The table's move first; an answer is never taken at the root.
-  probeHash(depth, alpha, beta, low(key), high(key), engineSide, nullptr, &hashMove);
+  // 2. The table's move first; an answer is never taken at the root.
+  probeHash(depth, alpha, beta, low(key), high(key), ctx->engineSide, nullptr, &hashMove);
   if (hashMove != NOVAL) {
     move candidate{};
-    if (usableTableMove(hashMove, lastMove, board, &candidate)) {
-      searchChild(candidate, moveTop, sortTop);
+    if (!usableTableMove(hashMove, lastMove, ctx->board, &candidate)) {
+      notify(ctx, "tellusererror Illegal Move found in Hash!  Ply: %i\n", 1);
+    } else if (rootMoveAllowed(ctx, candidate)) {
+      const int child = searchChild(candidate, moveTop, sortTop);
       if (adoptAtRoot(candidate, child, score, &alpha, beta, &bound, bestMove, line, &childLine)) return;
-    } else {
-      std::printf("tellusererror Illegal Move found in Hash!  Ply: %i\n", 1);
     }
-    if (depth > 1) now = pollAndReadClock(pendingInput, analyzing, deadline);
+    if (depth > 1) now = pollAndReadClock(ctx);
   }
 
-  // 5. The other moves. A root without any pseudo-legal move leaves NOVAL
+  // 3. The other moves. A root without any pseudo-legal move leaves NOVAL
   // for the driver, which never plays such a result.
   int status = 0;
-  const int n = generate(lastMove, moveTop, sortTop, board, engineSide, &status, hashMove,
+  const int n = generate(lastMove, moveTop, sortTop, ctx->board, ctx->engineSide, &status, hashMove,
                          makeCompactMoveTarget(0, 0, lastMove.toFile, lastMove.toRank), 1);
   if (n == 0 && status != GEN_OK) return;
 
-  // 6. Move loop.
-  for (int i = 0; i < n && now <= deadline; ++i) {
+  // 4. Move loop.
+  for (int i = 0; i < n && now <= ctx->deadline; ++i) {
     const move candidate = selectionSort(moveTop, sortTop, n);
-    searchChild(candidate, moveTop + n, sortTop + n);
+    if (!rootMoveAllowed(ctx, candidate)) continue;
+    const int child = searchChild(candidate, moveTop + n, sortTop + n);
     if (adoptAtRoot(candidate, child, score, &alpha, beta, &bound, bestMove, line, &childLine)) return;
-    if (depth > 1) now = pollAndReadClock(pendingInput, analyzing, deadline);
+    if (depth > 1) now = pollAndReadClock(ctx);
   }
 
-  // 7. Result: an unfinished iteration is given up; only exact values are stored.
-  if (now > deadline) {
+  // 5. Result: an unfinished iteration is given up; only exact values of a
+  // search over every root move are stored.
+  if (now > ctx->deadline) {
     *score = NOVAL;
     return;
   }
-  if (bound == 1) return;
-  recordHash(1, low(key), high(key), depth, bound, engineSide, *score, 0, bestMove);
+  if (bound == 1 || ctx->rootMoves) return;
+  recordHash(ORIGIN_ROOT, low(key), high(key), depth, bound, ctx->engineSide, *score, 0, bestMove);
 }
 
-}  // namespace
+void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int* sortTop, int turn, int ply,
+          int depth, int alpha, int beta, move* bestMove, int* score, std::uint64_t hashKey,
+          positionHistory* history, int extensionBudget, searchLine* line) {
+  char* const board = ctx->board;
+  evalData* const data = ctx->data;
+  const char engineSide = ctx->engineSide;
 
-void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, int ply, int depth, int alpha,
-             int beta, char engineSide, move* bestMove, int* score, std::int64_t deadline, std::uint64_t hashKey,
-             positionHistory* history, int extensionBudget, evalData* data, searchLine* line,
-             inputText* pendingInput, int analyzing) {
-  // Node entry: make the move, then throw away a position whose mover left
-  // its king attacked. The root position itself is never taken back.
-  const int moverWasInCheck = ply > 0 ? moverInCheckForChild : -1;
-  moverInCheckForChild = -1;
-  const int keyWasTold = ply > 0 && childKeyKnown;
-  const std::uint64_t toldKey = childKey;
-  childKeyKnown = 0;
-  if (ply > 0) executeMove(board, lastMove, data);
-  if (leftOwnKingAttacked(lastMove, moverWasInCheck, sideToPlay(-turn, engineSide), board, data)) {
-    *score = ILLEGALVAL;
-    if (ply > 0) undoMove(board, lastMove, data);
-    return;
-  }
+  // Entry: make the move, then throw away a position whose mover left its
+  // king attacked. The root position itself is never taken back.
   if (ply == 0) {
-    searchRoot(lastMove, moveTop, sortTop, board, depth, alpha, beta, engineSide, bestMove, score, deadline,
-               hashKey, history, data, line, pendingInput, analyzing);
-    return;
-  }
-  const char toMove = sideToPlay(turn, engineSide);
-
-  // Leaf: extended when in check, otherwise scored by the quiescence search.
-  int extendedAsLeaf = 0;
-  if (ply == depth) {
-    if (extensionBudget > 0 && leftInCheck(lastMove, toMove, board, data)) {
-      ++depth;
-      --extensionBudget;
-      extendedAsLeaf = 1;
-    } else {
-      if (lastMove.fiftyMoveCount > 99) {
-        *score = 0;
-        undoMove(board, lastMove, data);
-        return;
-      }
-      const std::uint64_t key = keyWasTold ? toldKey : modifyHashKey(hashKey, lastMove);
-      addPosition(history, key, 1);
-      if (isThirdRep(history, key)) {
-        *score = 0;
-        removePosition(history, 1);
-        undoMove(board, lastMove, data);
-        return;
-      }
-      const int answer = probeHash(0, alpha, beta, low(key), high(key), engineSide, nullptr, nullptr);
-      if (answer != NOVAL) {
-        *score = answer;
-        removePosition(history, 1);
-        undoMove(board, lastMove, data);
-        return;
-      }
-      const int evalHint = NOVAL;
-      tacticaleval(lastMove, moveTop, sortTop, board, turn, alpha, beta, engineSide, score, &evalHint, data);
-      // Values shrink toward the draw as the fifty-move count grows.
-      const int f = lastMove.fiftyMoveCount;
-      if (*score != ILLEGALVAL && f >= 11) *score = static_cast<int>(*score * ((110.0 - f) / 100.0));
-      removePosition(history, 1);
+    if (leftOwnKingAttacked(lastMove, -1, sideToPlay(-turn, engineSide), board, data)) {
+      *score = ILLEGALVAL;
       return;
     }
+    searchRoot(ctx, lastMove, moveTop, sortTop, depth, alpha, beta, bestMove, score, hashKey, history, line);
+    return;
   }
+  executeMove(board, lastMove, data);
+  madeMove made{board, lastMove, data, history};
+  if (leftOwnKingAttacked(lastMove, told.moverInCheck, sideToPlay(-turn, engineSide), board, data)) {
+    *score = ILLEGALVAL;
+    return;
+  }
+  if (ply > ctx->selDepth) ctx->selDepth = ply;
+  const char toMove = sideToPlay(turn, engineSide);
 
-  // Interior node. 1. Set-up.
-  move best{};
-  std::int64_t now = nodeClock.read();
-  int searchedCount = 0;
-  int inCheckFlag = 0;
-  int hashSearched = 0;
-  int singleReply = 0;
-  int hashMove = NOVAL;
-  searchLine childLine;
-  childLine.moveCount = 0;
-  positionHistory fresh;
-  clearStack(&fresh);
-  int child = NOVAL;
+  // 1. At the horizon a check extends the search by a ply; otherwise the
+  // node is a leaf.
+  const int extendedAtHorizon = ply == depth && extensionBudget > 0 && leftInCheck(lastMove, toMove, board, data);
+  if (extendedAtHorizon) {
+    ++depth;
+    --extensionBudget;
+  }
+  const int leaf = ply == depth;
 
   // 2. Fifty-move rule.
   if (lastMove.fiftyMoveCount > 99) {
     *score = 0;
-    undoMove(board, lastMove, data);
     return;
   }
+
   // 3. Key and repetition.
-  const std::uint64_t key = keyWasTold ? toldKey : modifyHashKey(hashKey, lastMove);
+  const std::uint64_t key = told.keyKnown ? told.key : modifyHashKey(hashKey, lastMove);
   addPosition(history, key, 1);
-  auto leave = [&] {
-    removePosition(history, 1);
-    undoMove(board, lastMove, data);
-  };
+  made.recorded = 1;
   if (isThirdRep(history, key)) {
     *score = 0;
-    leave();
     return;
   }
-  // 4. Nothing has narrowed the window yet.
-  int bound = turn == 1 ? 1 : 2;
-  *score = NOVAL;
-  // 5. Check extension.
-  int toMoveInCheck = extendedAsLeaf ? 1 : -1;
-  if (!extendedAsLeaf && extensionBudget > 0) {
+
+  // 4. Check extension of an inner node. A node extended at the horizon has
+  // already used it and generates all its moves.
+  int inCheckFlag = 0;
+  int toMoveInCheck = extendedAtHorizon ? 1 : -1;
+  if (!leaf && !extendedAtHorizon && extensionBudget > 0) {
     inCheckFlag = leftInCheck(lastMove, toMove, board, data);
     toMoveInCheck = inCheckFlag;
     if (inCheckFlag) {
@@ -300,34 +290,56 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
       --extensionBudget;
     }
   }
-  // 6. Table. At ply 1, with more than five game positions behind, only an
-  // illegal-position answer is taken.
-  const int answer =
-      probeHash(depth - ply, alpha, beta, low(key), high(key), engineSide, &singleReply, &hashMove);
+
+  // 5. Table. A leaf takes any answer. An inner node at ply 1, with more than
+  // five game positions behind, takes only an illegal-position answer, and
+  // otherwise learns the table's move and whether it was a single reply.
+  int singleReply = 0;
+  int hashMove = NOVAL;
+  const int answer = probeHash(depth - ply, alpha, beta, low(key), high(key), engineSide,
+                               leaf ? nullptr : &singleReply, leaf ? nullptr : &hashMove);
   if (answer != NOVAL) {
-    if (ply == 1 && answer != ILLEGALVAL && history->base > 7) {
-      hashMove = NOVAL;
-    } else {
+    if (leaf || ply != 1 || answer == ILLEGALVAL || history->base <= 7) {
       *score = answer;
-      leave();
       return;
     }
+    hashMove = NOVAL;
   }
 
-  // Searches one child and adopts its value; 1 when the node was cut off
-  // (the result is then stored under `origin` and the node has been left).
-  auto searchAndAdopt = [&](move candidate, move* top, int* sortTopChild, int origin, int moverTold,
-                            std::uint64_t candidateKey) {
+  // 6. A leaf is scored by the quiescence search, which takes the move back;
+  // values shrink toward the draw as the fifty-move count grows.
+  if (leaf) {
+    const int evalHint = NOVAL;
+    tacticaleval(lastMove, moveTop, sortTop, board, turn, alpha, beta, engineSide, score, &evalHint, data);
+    made.takenBack = 1;
+    const int f = lastMove.fiftyMoveCount;
+    if (*score != ILLEGALVAL && f >= 11) *score = static_cast<int>(*score * ((110.0 - f) / 100.0));
+    return;
+  }
+
+  // 7. Inner node. Nothing has narrowed the window yet.
+  move best{};
+  std::int64_t now = ctx->clock.read();
+  int searchedCount = 0;
+  int hashSearched = 0;
+  int bound = turn == 1 ? 1 : 2;
+  *score = NOVAL;
+  searchLine childLine;
+  childLine.moveCount = 0;
+  positionHistory fresh;
+  clearStack(&fresh);
+  int child = NOVAL;
+
+  // Searches one child and takes its value; 1 on a cut-off, whose result is
+  // then stored under `origin`.
+  auto searchChild = [&](move candidate, move* top, int* sortTopChild, int origin, childFacts facts) {
     child = NOVAL;
-    tellChild(moverTold, candidateKey);
-    miniMax(candidate, top, sortTopChild, board, -turn, ply + 1, depth, alpha, beta, engineSide, nullptr, &child,
-            deadline, key, stackReset(candidate) ? &fresh : history, extensionBudget, data, &childLine,
-            pendingInput, analyzing);
+    node(ctx, facts, candidate, top, sortTopChild, -turn, ply + 1, depth, alpha, beta, nullptr, &child, key,
+         stackReset(candidate) ? &fresh : history, extensionBudget, &childLine);
     if (!isNewBest(turn, child, score)) return 0;
     best = candidate;
     if (checkPruning(turn, score, &alpha, &beta, &bound)) {
       recordHash(origin, low(key), high(key), depth - ply, bound, engineSide, *score, singleReply, &best);
-      leave();
       return 1;
     }
     prependLine(line, candidate, &childLine);
@@ -335,7 +347,7 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
     return 0;
   };
 
-  // 7. The table's move, before anything is generated.
+  // 8. The table's move, before anything is generated.
   if (hashMove != NOVAL) {
     if (singleReply && extensionBudget > 0) {
       ++depth;
@@ -346,24 +358,24 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
       hashSearched = 1;
       searchedCount = 1;
       // The child probes the table first thing: its slot is fetched meanwhile.
-      if (searchAndAdopt(candidate, moveTop, sortTop, 3, MOVE_KNOWN_SAFE, fetchAhead(key, candidate))) return;
+      const childFacts facts{MOVE_KNOWN_SAFE, 1, fetchAhead(key, candidate)};
+      if (searchChild(candidate, moveTop, sortTop, ORIGIN_TABLE_MOVE_CUT, facts)) return;
     } else {
-      std::printf("Illegal Move found in Hash!  Ply: %i\n", ply + 1);
+      notify(ctx, "Illegal Move found in Hash!  Ply: %i\n", ply + 1);
     }
     if (singleReply) {
       if (hashSearched && child != NOVAL) {
-        recordHash(8, low(key), high(key), depth - ply, bound, engineSide, *score, singleReply, &best);
+        recordHash(ORIGIN_SINGLE_REPLY, low(key), high(key), depth - ply, bound, engineSide, *score, singleReply,
+                   &best);
       }
-      leave();
       return;
     }
-    now = pollAndReadClock(pendingInput, analyzing, deadline);
+    now = pollAndReadClock(ctx);
   }
 
-  // 8. Generation; a node too close to the top of the move stack stands pat.
+  // 9. Generation; a node too close to the top of the move stack stands pat.
   if (!hasMoveStackRoom(moveTop)) {
     if (*score == NOVAL) *score = evaluate(board, engineSide, lastMove, turn, data);
-    leave();
     return;
   }
   int status = 0;
@@ -375,18 +387,17 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
                                        recaptureSquare, turn);
   if (status == GEN_NO_MOVE) {
     *score = determineMateVal(board, lastMove, engineSide, turn, ply);
-    leave();
     return;
   }
   if (status == GEN_KING_CAPTURE) {
     *score = ILLEGALVAL;
-    leave();
-    recordHash(4, low(key), high(key), depth - ply, bound, engineSide, ILLEGALVAL, 0, nullptr);
+    recordHash(ORIGIN_KING_CAPTURE, low(key), high(key), depth - ply, bound, engineSide, ILLEGALVAL, 0, nullptr);
     return;
   }
   if (hashSearched && n == 0) {
-    if (child != NOVAL) recordHash(9, low(key), high(key), depth - ply, bound, engineSide, *score, 1, &best);
-    leave();
+    if (child != NOVAL) {
+      recordHash(ORIGIN_TABLE_MOVE_ONLY, low(key), high(key), depth - ply, bound, engineSide, *score, 1, &best);
+    }
     return;
   }
   if (!hashSearched && n == 1) {
@@ -401,14 +412,14 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
   // king-safety test; the check extension may not have asked.
   if (toMoveInCheck < 0) toMoveInCheck = leftInCheck(lastMove, toMove, board, data);
 
-  // 9. Move loop, best ordering value first.
+  // 10. Move loop, best ordering value first.
   // Each child probes the table first thing. The slot of the move after it is
   // fetched while the child is searched, so that it waits in the cache; the
   // child is handed the key worked out for that.
   moveOrder order = prepareOrdering(sortTop, n);
   move fetched{};
   std::uint64_t fetchedKey = 0;
-  for (int i = 0; i < n && now <= deadline; ++i) {
+  for (int i = 0; i < n && now <= ctx->deadline; ++i) {
     int following;
     const move candidate = nextInOrder(moveTop, sortTop, n, &order, &following);
     const std::uint64_t candidateKey =
@@ -417,31 +428,49 @@ void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, 
       fetched = moveTop[following];
       fetchedKey = fetchAhead(key, fetched);
     }
-    if (searchAndAdopt(candidate, moveTop + n, sortTop + n, 5, inCheckFlag ? MOVE_KNOWN_SAFE : toMoveInCheck,
-                       candidateKey)) {
-      return;
-    }
+    const childFacts facts{inCheckFlag ? MOVE_KNOWN_SAFE : toMoveInCheck, 1, candidateKey};
+    if (searchChild(candidate, moveTop + n, sortTop + n, ORIGIN_MOVE_LOOP_CUT, facts)) return;
     if (child != ILLEGALVAL) ++searchedCount;
-    now = pollAndReadClock(pendingInput, analyzing, deadline);
+    now = pollAndReadClock(ctx);
   }
 
-  // 10. Result.
-  if (now > deadline) {
+  // 11. Result.
+  if (now > ctx->deadline) {
     *score = NOVAL;
-    leave();
     return;
   }
   if (*score == NOVAL) {
     // Every child was illegal: mate or stalemate.
-    if (searchedCount > 0) std::printf("tellusererror Check minimax mate detection\n");
+    if (searchedCount > 0) notify(ctx, "tellusererror Check minimax mate detection\n", 0);
     *score = determineMateVal(board, lastMove, engineSide, turn, ply);
-    recordHash(6, low(key), high(key), depth - ply, bound, engineSide, *score, 0, nullptr);
-    leave();
+    recordHash(ORIGIN_NO_LEGAL_MOVE, low(key), high(key), depth - ply, bound, engineSide, *score, 0, nullptr);
     return;
   }
-  recordHash(7, low(key), high(key), depth - ply, bound, engineSide, *score, searchedCount == 1 ? 1 : singleReply,
-             &best);
-  leave();
+  recordHash(ORIGIN_ALL_MOVES, low(key), high(key), depth - ply, bound, engineSide, *score,
+             searchedCount == 1 ? 1 : singleReply, &best);
+}
+
+}  // namespace
+
+searchContext makeSearchContext(char* board, char engineSide, evalData* data, std::int64_t deadline,
+                                const searchHooks* hooks) {
+  return {board, engineSide, data, deadline, NO_NODE_LIMIT, hooks, nullptr, 0, 0, searchClock{getTime}, -1};
+}
+
+void searchNode(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, int turn, int ply, int depth,
+                int alpha, int beta, move* bestMove, int* score, std::uint64_t hashKey, positionHistory* history,
+                int extensionBudget, searchLine* line) {
+  node(ctx, NOTHING_KNOWN, lastMove, moveTop, sortTop, turn, ply, depth, alpha, beta, bestMove, score, hashKey,
+       history, extensionBudget, line);
+}
+
+void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, int ply, int depth, int alpha,
+             int beta, char engineSide, move* bestMove, int* score, std::int64_t deadline, std::uint64_t hashKey,
+             positionHistory* history, int extensionBudget, evalData* data, searchLine* line,
+             const searchHooks* hooks) {
+  searchContext ctx = makeSearchContext(board, engineSide, data, deadline, hooks);
+  searchNode(&ctx, lastMove, moveTop, sortTop, turn, ply, depth, alpha, beta, bestMove, score, hashKey, history,
+             extensionBudget, line);
 }
 
 }  // namespace engine

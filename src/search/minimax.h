@@ -5,21 +5,47 @@
 
 #include <cstdint>
 
-#include "eval/material.h"
-#include "frontend/input_queue.h"
-#include "hash/history.h"
 #include "search/move_stack.h"
+#include "search/search_clock.h"
+#include "search/search_hooks.h"
 
 namespace engine {
 
-// Writes the node's value to *score: ILLEGALVAL when the position reached
-// is illegal, NOVAL when the search was cut short. Below the root the node
-// makes `lastMove` on entry and takes it back before returning; `hashKey` is
-// the parent's key there and the position's own key at the root. `bestMove`
-// is written at the root only. `deadline` is in getTime() milliseconds.
+struct evalData;
+struct positionHistory;
+
+// What stays the same for every node of one search.
+struct searchContext {
+  char* board;               // made and unmade move by move, given back unchanged
+  char engineSide;           // the side the values are taken for
+  evalData* data;            // the board's summary, kept up to date with it
+  std::int64_t deadline;     // getTime() milliseconds; the hooks may move it
+  std::int64_t nodeLimit;    // NO_NODE_LIMIT or the node count that ends the search
+  const searchHooks* hooks;  // null: the search neither reports nor polls
+  const int* rootMoves;      // compactMoves the root may play; null for all
+  int rootMoveCount;
+  int selDepth;              // deepest ply reached; the driver resets it per iteration
+  searchClock clock;         // the node clock, see search_clock.h
+  std::int64_t lastPollTick; // clock reading of the last look at the input
+};
+
+// A context for a search of `board` for `engineSide` until `deadline`.
+searchContext makeSearchContext(char* board, char engineSide, evalData* data, std::int64_t deadline,
+                                const searchHooks* hooks);
+
+// Searches the node reached by `lastMove` in `ctx`: writes its value to
+// *score, ILLEGALVAL when the position reached is illegal, NOVAL when the
+// search was cut short. Below the root the node makes `lastMove` on entry
+// and takes it back before returning; `hashKey` is the parent's key there
+// and the position's own key at the root. `bestMove` is written at the root only.
+void searchNode(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, int turn, int ply, int depth,
+                int alpha, int beta, move* bestMove, int* score, std::uint64_t hashKey, positionHistory* history,
+                int extensionBudget, searchLine* line);
+
+// One node searched in a context of its own, as a search started at `ply`.
 void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, int ply, int depth, int alpha,
              int beta, char engineSide, move* bestMove, int* score, std::int64_t deadline, std::uint64_t hashKey,
              positionHistory* history, int extensionBudget, evalData* data, searchLine* line,
-             inputText* pendingInput, int analyzing);
+             const searchHooks* hooks);
 
 }  // namespace engine

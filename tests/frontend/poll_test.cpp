@@ -20,6 +20,8 @@
 #include "frontend/input_queue.h"
 #include "frontend/platform.h"
 #include "frontend/poll.h"
+#include "frontend/thinking.h"
+#include "hash/history.h"
 #include "rules/legality.h"
 #include "search/driver.h"
 #include "search/move_stack.h"
@@ -269,8 +271,10 @@ TEST_F(PipeInput, QuestionMarkEndsAnAnalysis) {
   });
   int score = 0;
   move best{};
-  const std::string out = captureOutput(
-      [&] { best = buildTree(s.board, s.lastMove, INT_MAX, 'W', &score, &history, queue_.get(), 1); });
+  xboardInput input{queue_.get(), 1};
+  const searchHooks hooks = thinkingHooks(&input);
+  const std::string out =
+      captureOutput([&] { best = buildTree(s.board, s.lastMove, INT_MAX, 'W', &score, &history, &hooks, 1); });
   stopped.set_value();
   watchdog.join();
   const ThinkingSummary lines = thinkingLines(out);
@@ -294,8 +298,10 @@ TEST_F(PipeInput, EasyDoesNotEndTheEnginesOwnSearch) {
   send("easy\n");
   int score = 0;
   move best{};
+  xboardInput input{queue_.get(), 0};
+  const searchHooks hooks = thinkingHooks(&input);
   const std::string out =
-      captureOutput([&] { best = buildTree(s.board, s.lastMove, 3, 'B', &score, &history, queue_.get(), 0); });
+      captureOutput([&] { best = buildTree(s.board, s.lastMove, 3, 'B', &score, &history, &hooks, 0); });
   const ThinkingSummary lines = thinkingLines(out);
   ASSERT_FALSE(lines.depths.empty()) << out;
   EXPECT_EQ(lines.depths.back(), 3) << out;

@@ -24,6 +24,7 @@
 #include "frontend/game_record.h"
 #include "frontend/platform.h"
 #include "frontend/protocol.h"
+#include "frontend/thinking.h"
 #include "fuzz/fuzz_support.h"
 #include "search/driver.h"
 
@@ -129,8 +130,9 @@ void idleSearch(protocolState* s, searchInput* during) {
   during->beforeSearch();
   int score = 0;
   s->pendingInput.bareMovesStop = !s->protoverSeen;
-  engine::buildTree(s->board, s->lastMove, s->maxDepth, s->sideToMove, &score, &s->positions, &s->pendingInput,
-                    1);
+  engine::xboardInput input{&s->pendingInput, 1};
+  const engine::searchHooks hooks = engine::thinkingHooks(&input);
+  engine::buildTree(s->board, s->lastMove, s->maxDepth, s->sideToMove, &score, &s->positions, &hooks, 1);
 }
 
 }  // namespace

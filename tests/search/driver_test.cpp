@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/thinking.h"
+#include "hash/history.h"
 #include "movegen/generate.h"
 #include "rules/game_end.h"
 #include "rules/legality.h"
@@ -128,8 +130,9 @@ SearchResult search(setup& s, int maxDepth) {
   addPosition(&history, 0x6a09e667f3bcc908ull, 0);
   const std::string board = boardText(s.board);
   SearchResult result{};
+  const searchHooks hooks = thinkingHooks(nullptr);
   result.text = captureOutput(
-      [&] { result.best = buildTree(s.board, s.lastMove, maxDepth, s.side, &result.score, &history, nullptr, 0); });
+      [&] { result.best = buildTree(s.board, s.lastMove, maxDepth, s.side, &result.score, &history, &hooks, 0); });
   EXPECT_EQ(boardText(s.board), board);
   EXPECT_EQ(history.base, 3);
   EXPECT_EQ(history.top, 3);
@@ -324,7 +327,8 @@ TEST_P(BuildTreeNoMove, ReturnsNoMoveAndLeavesTheBoard) {
   clearStack(&history);
   int score = 0;
   move best{};
-  captureOutput([&] { best = buildTree(s.board, s.lastMove, 4, s.side, &score, &history, nullptr, 0); });
+  const searchHooks hooks = thinkingHooks(nullptr);
+  captureOutput([&] { best = buildTree(s.board, s.lastMove, 4, s.side, &score, &history, &hooks, 0); });
   EXPECT_EQ(isNoMove(best), 1) << moveText(best);
   EXPECT_EQ(boardText(s.board), board);
   EXPECT_EQ(history.top, 2);

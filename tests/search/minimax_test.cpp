@@ -38,7 +38,7 @@ int searchEngineMove(setup& s, const move& m, int depth, positionHistory* histor
   int score = 12345;
   GLOBAL_interrupt = 0;
   miniMax(m, moveptr, sortvalptr, s.board, -1, 1, depth, -INT_MAX, INT_MAX, s.side, nullptr, &score,
-          getTime() + 600000, rootKey, history, 2 * depth, &data, &line, nullptr, 0);
+          getTime() + 600000, rootKey, history, 2 * depth, &data, &line, nullptr);
   return score;
 }
 
@@ -208,7 +208,7 @@ TEST(MiniMaxClock, PastDeadlineGivesNoValue) {
   int score = 0;
   GLOBAL_interrupt = 0;
   miniMax(moveFromText("f1b5", s), moveptr, sortvalptr, s.board, -1, 1, 3, -INT_MAX, INT_MAX, 'W', nullptr, &score,
-          getTime() - 1, rootKey, &history, 6, &data, &line, nullptr, 0);
+          getTime() - 1, rootKey, &history, 6, &data, &line, nullptr);
   EXPECT_EQ(score, NOVAL);
   EXPECT_EQ(boardText(s.board), board);
   EXPECT_EQ(history.top, 2);

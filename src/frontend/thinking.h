@@ -1,0 +1,35 @@
+// The thinking output of the console game and the xboard protocol, and the
+// hooks through which those two front ends lend themselves to the search.
+#pragma once
+
+#include "search/search_hooks.h"
+
+namespace engine {
+
+struct inputText;
+
+// "depth value/10 time/10 nodes - line" after an iteration, "(r) " in place
+// of "- " when it will be searched again; the value in hundredths of a
+// pawn, the time in hundredths of a second.
+void printThinking(const iterationReport& report, void* frontEnd);
+
+// "depth time/10 nodes " once the iterations end.
+void printSummary(const searchSummary& summary, void* frontEnd);
+
+// Prints a search diagnostic as it stands.
+void printNotice(const char* text, void* frontEnd);
+
+// The input the xboard loop lends a search: its queue, and whether the
+// search runs without a time limit (pondering or analysing), in which
+// "easy" ends it too.
+struct xboardInput {
+  inputText* pendingInput;
+  int analyzing;
+};
+
+// Hooks that print the thinking lines and, given `input`, end the search
+// on a command that arrives meanwhile; without it the search never looks at
+// the input (the console game).
+searchHooks thinkingHooks(xboardInput* input);
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+// What a front end and the search exchange: how far one search may go, what
+// it reports after each iteration, and how it asks whether input has asked
+// it to stop. The search knows no protocol; each front end fills these in.
+#pragma once
+
+#include <cstdint>
+
+#include "search/move_stack.h"
+#include "state/records.h"
+
+namespace engine {
+
+// One finished iteration, as the driver reports it.
+struct iterationReport {
+  int depth;               // iteration depth
+  int selDepth;            // deepest ply the principal search reached in this iteration
+  int value;               // the engine's view; a pawn is 1000, a mate at ply p is MATEVAL - 1000 * p
+  int outsideWindow;       // 1 when the value fell outside the aspiration window: searched again
+  int belowWindow;         // 1 when it fell below the window: the value is an upper bound
+  std::int64_t elapsed;    // milliseconds since the search started
+  std::int64_t nodes;      // nodes so far
+  move best;               // the best move kept after this iteration
+  const searchLine* line;  // the root line; moves[1] onwards is the expected continuation
+};
+
+// Given once when the iterations end.
+struct searchSummary {
+  int depth;  // the depth that would have been searched next
+  std::int64_t elapsed;
+  std::int64_t nodes;
+};
+
+// What a front end lends the search for one call. Any member may be null.
+struct searchHooks {
+  void (*iterationDone)(const iterationReport& report, void* frontEnd);
+  void (*searchDone)(const searchSummary& summary, void* frontEnd);
+  // Asked about once a millisecond inside iterations of depth 2 and more;
+  // 1 ends the search, which then returns the best move of the last
+  // finished iteration. It may move *deadline (getTime() milliseconds), as
+  // when a ponder search becomes the engine's own.
+  int (*stopRequested)(void* frontEnd, std::int64_t* deadline);
+  // The rare diagnostics of an inconsistent table or mate detection, with
+  // their line end.
+  void (*notice)(const char* text, void* frontEnd);
+  void* frontEnd;
+};
+
+inline constexpr std::int64_t NO_TIME_LIMIT = -1;
+inline constexpr std::int64_t NO_NODE_LIMIT = -1;
+
+// How far one search may go.
+struct searchLimits {
+  int maxDepth;             // highest iteration depth; iterations stop at MAX_ITERATION_DEPTH anyway
+  std::int64_t timeBudget;  // milliseconds from the start, or NO_TIME_LIMIT
+  std::int64_t nodeLimit;   // stop after about this many nodes, or NO_NODE_LIMIT
+  const int* rootMoves;     // compactMoves the root may play; null for all of them
+  int rootMoveCount;
+};
+
+}  // namespace engine
