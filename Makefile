@@ -2,7 +2,7 @@
 # (optimised, assertions on), the sanitizer build in build-san/.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test sanitize bench perft-deep clean
+.PHONY: all build run test sanitize bench perft-deep format clean
 
 all: build
 
@@ -25,6 +25,10 @@ sanitize:
 
 bench: build
 	./tools/bench.sh
+
+# Lays out every C++ source and header by .clang-format.
+format:
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
 
 clean:
 	rm -rf build build-test build-san

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Speed and memory figures of a release build.
+# Speed and memory figures of a release build, and its search signature.
 #
 #   tools/bench.sh [--analysis SECONDS] [BUILD]
 #       perft 6 from the start position (leaves per second), the search bench
 #       (signature, nodes per second, peak memory), the time from start-up to
 #       the feature line (median of 20), and the peak memory of the program
 #       in an analysis of SECONDS (default 60).
+#   tools/bench.sh --check [BUILD]
+#       only bench 6 and its signature.
 #   tools/bench.sh --vs OTHER [--runs N] [BUILD]
 #       side by side: perft 6 and bench 6 of BUILD and OTHER in turn, N times
 #       (default 5), with the medians and the median of the pairwise ratios
 #       BUILD/OTHER. OTHER is a build folder or a git revision, which is then
 #       built in build-rev-<revision>/. Signatures and counts must agree.
-# BUILD defaults to build/, made by `make build`.
+# BUILD defaults to build/, made by `make build`. The exit status is 1 when
+# the bench 6 signature of BUILD differs from tools/bench-signature.txt, when
+# perft 6 miscounts, or when the two sides of --vs disagree.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -19,17 +23,39 @@ cd "$root"
 vs=""
 runs=5
 analysis=60
+check=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --vs) vs=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --analysis) analysis=$2; shift 2 ;;
-    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
+    --check) check=1; shift ;;
+    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
     *) break ;;
   esac
 done
 build=${1:-build}
 start_fen="rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
+# Perft 6 from the start position with queen promotions only.
+perft6=119060324
+signatures="$root/tools/bench-signature.txt"
+expected=$(awk '$1 == 6 && $2 ~ /^[0-9]+$/ { print $2 }' "$signatures")
+[ -n "$expected" ] || { echo "bench.sh: $signatures lists no count for depth 6" >&2; exit 2; }
+failed=0
+# Compares a bench 6 node count with the signature file.
+check_signature() {
+  if [ "$1" != "$expected" ]; then
+    echo "bench.sh: signature mismatch: $2 searched $1 nodes at depth 6, $signatures expects $expected" >&2
+    failed=1
+  fi
+}
+check_perft() {
+  if [ "$1" != "$perft6" ]; then
+    echo "bench.sh: perft 6 of $2 counts $1 leaves, expected $perft6" >&2
+    failed=1
+  fi
+}
+nodes_of() { awk -F: '/Nodes searched/ { gsub(/ /, "", $2); print $2 }'; }
 for tool in perft bench; do
   [ -x "$build/$tool" ] || { echo "bench.sh: $build/$tool is missing (make build)" >&2; exit 2; }
 done
@@ -46,11 +72,21 @@ timed() {
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+if [ "$check" = 1 ]; then
+  timed "$build/bench" 6
+  echo "$out" | tail -n 4
+  check_signature "$(echo "$out" | nodes_of)" "$build"
+  exit "$failed"
+fi
+
 if [ -z "$vs" ]; then
   timed "$build/perft" "$start_fen" 6
   leaves=$(echo "$out" | tail -n 1)
   awk -v l="$leaves" -v w="$t_wall" 'BEGIN { printf "perft 6: %d leaves in %.2f s, %.1f M leaves/s\n", l, w, l / w / 1e6 }'
-  "$build/bench" 6 2>&1 | tail -n 4
+  check_perft "$leaves" "$build"
+  timed "$build/bench" 6
+  echo "$out" | tail -n 4
+  check_signature "$(echo "$out" | nodes_of)" "$build"
   python3 - "$build/vadav-talvo" "$analysis" <<'PY'
 import statistics, subprocess, sys, time
 engine, seconds = sys.argv[1], int(sys.argv[2])
@@ -83,7 +119,7 @@ p.stdout.read()
 p.wait()
 print("peak memory in a %d s analysis: %.1f MiB" % (seconds, peak / 1024))
 PY
-  exit 0
+  exit "$failed"
 fi
 
 # Side by side.
@@ -110,7 +146,7 @@ for i in $(seq "$runs"); do
     pw=$t_wall pu=$t_user
     pl=$(echo "$out" | tail -n 1)
     timed "$dir/bench" 6
-    bn=$(echo "$out" | awk -F: '/Nodes searched/ { gsub(/ /, "", $2); print $2 }')
+    bn=$(echo "$out" | nodes_of)
     echo "$i $side $pw $pu $pl $t_wall $t_user $bn" >> "$scratch.pairs"
   done
 done
@@ -129,3 +165,13 @@ leaves=$(awk '$2 == "A" { print $5; exit }' "$scratch.pairs")
 awk -v l="$leaves" -v a="$pa" -v b="$pb" 'BEGIN { printf "perft 6 wall s, median: A %.2f (%.1f M leaves/s), B %.2f (%.1f M leaves/s)\n", a, l / a / 1e6, b, l / b / 1e6 }'
 echo "bench 6 wall s, median: A $ba, B $bb"
 echo "median of pairwise ratios A/B: perft wall $(awk '{ print $2 }' "$scratch.ratios" | median), bench wall $(awk '{ print $3 }' "$scratch.ratios" | median), bench user $(awk '{ print $4 }' "$scratch.ratios" | median)"
+# Every run of either side must give the same counts, and A's must be the
+# recorded ones.
+if [ "$(awk '{ print $5, $8 }' "$scratch.pairs" | sort -u | wc -l)" != 1 ]; then
+  echo "bench.sh: the runs disagree (run, side, perft leaves, bench nodes):" >&2
+  awk '{ print "  " $1, $2, $5, $8 }' "$scratch.pairs" >&2
+  failed=1
+fi
+check_perft "$(awk '$2 == "A" { print $5; exit }' "$scratch.pairs")" "$build"
+check_signature "$(awk '$2 == "A" { print $8; exit }' "$scratch.pairs")" "$build"
+exit "$failed"

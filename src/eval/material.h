@@ -24,6 +24,7 @@ inline constexpr int flipJ[8] = {7, 6, 5, 4, 3, 2, 1, 0};
 
 // Placement tables, [row * 8 + file]; white pieces read row flipJ[rank],
 // black pieces row rank, and black scores are negated.
+// clang-format off
 inline constexpr int kingPlacement[64] = {
     -300, -300, -300, -300, -300, -300, -300, -300,
     -300, -300, -300, -300, -300, -300, -300, -300,
@@ -90,6 +91,7 @@ inline constexpr int bishopPlacement[64] = {
     -50, 20,  0,   0,   0,   0,   20,  -50,
     -25, -50, -50, -50, -50, -50, -50, -25,
 };
+// clang-format on
 
 // Material value of a piece character; 0 for kings and anything that is no piece.
 int pieceValue(char piece);

@@ -83,8 +83,8 @@ move searchPosition(char* board, move lastMove, char engineSide, const searchLim
   // 2. Iterations.
   do {
     ctx.selDepth = 0;
-    searchNode(&ctx, lastMove, moveptr, sortvalptr, 1, 0, depth, alpha, beta, &working, score, rootKey, history, 0,
-               &rootLine);
+    miniMax(&ctx, lastMove, moveptr, sortvalptr, 1, 0, depth, alpha, beta, &working, score, rootKey, history, 0,
+            &rootLine);
     now = getTime();
     const int value = *score;
     const int outsideWindow = value < alpha || value > beta;

@@ -457,20 +457,11 @@ searchContext makeSearchContext(char* board, char engineSide, evalData* data, st
   return {board, engineSide, data, deadline, NO_NODE_LIMIT, hooks, nullptr, 0, 0, searchClock{getTime}, -1};
 }
 
-void searchNode(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, int turn, int ply, int depth,
-                int alpha, int beta, move* bestMove, int* score, std::uint64_t hashKey, positionHistory* history,
-                int extensionBudget, searchLine* line) {
+void miniMax(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, int turn, int ply, int depth, int alpha,
+             int beta, move* bestMove, int* score, std::uint64_t hashKey, positionHistory* history,
+             int extensionBudget, searchLine* line) {
   node(ctx, NOTHING_KNOWN, lastMove, moveTop, sortTop, turn, ply, depth, alpha, beta, bestMove, score, hashKey,
        history, extensionBudget, line);
-}
-
-void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, int ply, int depth, int alpha,
-             int beta, char engineSide, move* bestMove, int* score, std::int64_t deadline, std::uint64_t hashKey,
-             positionHistory* history, int extensionBudget, evalData* data, searchLine* line,
-             const searchHooks* hooks) {
-  searchContext ctx = makeSearchContext(board, engineSide, data, deadline, hooks);
-  searchNode(&ctx, lastMove, moveTop, sortTop, turn, ply, depth, alpha, beta, bestMove, score, hashKey, history,
-             extensionBudget, line);
 }
 
 }  // namespace engine

@@ -38,14 +38,8 @@ searchContext makeSearchContext(char* board, char engineSide, evalData* data, st
 // search was cut short. Below the root the node makes `lastMove` on entry
 // and takes it back before returning; `hashKey` is the parent's key there
 // and the position's own key at the root. `bestMove` is written at the root only.
-void searchNode(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, int turn, int ply, int depth,
-                int alpha, int beta, move* bestMove, int* score, std::uint64_t hashKey, positionHistory* history,
-                int extensionBudget, searchLine* line);
-
-// One node searched in a context of its own, as a search started at `ply`.
-void miniMax(move lastMove, move* moveTop, int* sortTop, char* board, int turn, int ply, int depth, int alpha,
-             int beta, char engineSide, move* bestMove, int* score, std::int64_t deadline, std::uint64_t hashKey,
-             positionHistory* history, int extensionBudget, evalData* data, searchLine* line,
-             const searchHooks* hooks);
+void miniMax(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, int turn, int ply, int depth, int alpha,
+             int beta, move* bestMove, int* score, std::uint64_t hashKey, positionHistory* history,
+             int extensionBudget, searchLine* line);
 
 }  // namespace engine

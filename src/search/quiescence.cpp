@@ -12,19 +12,19 @@ int hasMoveStackRoom(const move* moveTop) { return moveTop - movelist + MOVE_STA
 
 void tacticaleval(move lastMove, move* moveTop, int* sortTop, char* board, int turn, int alpha, int beta,
                   char engineSide, int* score, const int* evalHint, evalData* data) {
-  // 1.-3. Make the move unless the caller has; stand pat on the static value.
+  // 1. Make the move unless the caller has; stand pat on the static value.
   if (!evalHint) executeMove(board, lastMove, data);
   *score = evaluate(board, engineSide, lastMove, turn, data);
   if (*score == ILLEGALVAL) {
     undoMove(board, lastMove, data);
     return;
   }
-  // 4. The stand-pat value may already cut off.
+  // 2. The stand-pat value may already cut off.
   if (checkPruning(turn, score, &alpha, &beta, nullptr) || !hasMoveStackRoom(moveTop)) {
     undoMove(board, lastMove, data);
     return;
   }
-  // 5. Tactical moves; a king capture means the last move was illegal.
+  // 3. Tactical moves; a king capture means the last move was illegal.
   int status = 0;
   const int n = tacticalgen(lastMove, moveTop, sortTop, board, sideToPlay(turn, engineSide), &status);
   if (status == GEN_KING_CAPTURE) {
@@ -32,7 +32,7 @@ void tacticaleval(move lastMove, move* moveTop, int* sortTop, char* board, int t
     undoMove(board, lastMove, data);
     return;
   }
-  // 6. Best first, the window narrowing as values come in.
+  // 4. Best first, the window narrowing as values come in.
   int child = NOVAL;
   moveOrder order = prepareOrdering(sortTop, n);
   for (int i = 0; i < n; ++i) {

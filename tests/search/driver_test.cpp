@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/platform.h"
 #include "frontend/thinking.h"
 #include "hash/history.h"
 #include "movegen/generate.h"
@@ -407,6 +408,130 @@ TEST(BuildTreeTime, SmallTimeLimitEndsTheSearch) {
   EXPECT_LT(elapsed, std::chrono::seconds(5));
   EXPECT_EQ(isLegal(r.best, s.board, s.lastMove), 1) << moveText(r.best);
   EXPECT_GE(r.output.lines.size(), 1u);
+}
+
+
+// ---------------------------------------------------------------------------
+// Limits and hooks of searchPosition.
+
+// Records every report the search gives and stops it on a chosen poll.
+struct Recorder {
+  std::vector<iterationReport> reports;
+  std::vector<searchLine> lines;
+  int summaries = 0;
+  int polls = 0;
+  int stopAtPoll = -1;          // the poll that answers 1; -1 never
+  std::int64_t moveDeadlineTo = -1;  // written into *deadline at the first poll when not -1
+
+  static void iteration(const iterationReport& r, void* self) {
+    auto* me = static_cast<Recorder*>(self);
+    me->reports.push_back(r);
+    me->lines.push_back(*r.line);
+  }
+  static void done(const searchSummary&, void* self) { ++static_cast<Recorder*>(self)->summaries; }
+  static int poll(void* self, std::int64_t* deadline) {
+    auto* me = static_cast<Recorder*>(self);
+    if (me->polls == 0 && me->moveDeadlineTo != -1) *deadline = me->moveDeadlineTo;
+    return ++me->polls == me->stopAtPoll;
+  }
+  searchHooks hooks() { return {iteration, done, poll, nullptr, this}; }
+};
+
+move limitedSearch(setup& s, const searchLimits& limits, Recorder* recorder, int* score) {
+  positionHistory history;
+  clearStack(&history);
+  const searchHooks hooks = recorder->hooks();
+  const std::string board = boardText(s.board);
+  const move best = searchPosition(s.board, s.lastMove, s.side, limits, score, &history, &hooks);
+  EXPECT_EQ(boardText(s.board), board);
+  EXPECT_EQ(history.top, 2);
+  return best;
+}
+
+constexpr const char* kItalian = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4";
+
+TEST(SearchPosition, ReportsEveryIterationInOrderWithTheLineItSearched) {
+  setup s = setupFromFen(kItalian);
+  Recorder recorder;
+  int score = 0;
+  const move best = limitedSearch(s, {4, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0}, &recorder, &score);
+  ASSERT_FALSE(recorder.reports.empty());
+  EXPECT_EQ(recorder.summaries, 1);
+  const iterationReport& last = recorder.reports.back();
+  EXPECT_EQ(last.depth, 4);
+  EXPECT_EQ(last.value, score);
+  EXPECT_EQ(moveText(last.best), moveText(best));
+  EXPECT_EQ(moveText(recorder.lines.back().moves[0]), moveText(best));
+  // The line of the last finished iteration is kept for the front end.
+  EXPECT_EQ(moveText(PVline.moves[0]), moveText(best));
+  for (std::size_t i = 0; i < recorder.reports.size(); ++i) {
+    const iterationReport& r = recorder.reports[i];
+    EXPECT_GE(r.selDepth, r.depth) << "iteration " << i;
+    if (r.belowWindow) {
+      EXPECT_EQ(r.outsideWindow, 1) << "a fall below the window is outside it";
+    }
+    if (i > 0) {
+      EXPECT_GE(r.nodes, recorder.reports[i - 1].nodes);
+    }
+  }
+}
+
+TEST(SearchPosition, NodeLimitEndsTheSearchSoonAfterTheCount) {
+  setup s = setupFromFen(kItalian);
+  Recorder recorder;
+  int score = 0;
+  const move best = limitedSearch(s, {INT_MAX, NO_TIME_LIMIT, 20000, nullptr, 0}, &recorder, &score);
+  EXPECT_EQ(isLegal(best, s.board, s.lastMove), 1);
+  EXPECT_GE(GLOBAL_nodes, 20000);
+  EXPECT_LT(GLOBAL_nodes, 20000 + 2000) << "the count is checked at every move of an inner node";
+  EXPECT_EQ(GLOBAL_interrupt, 1);
+}
+
+TEST(SearchPosition, RootMovesLimitWhatTheRootPlays) {
+  // Only the quiet a-pawn and h-pawn moves may be played, although Nxe5 and
+  // Ng5 are there to be had.
+  setup s = setupFromFen(kItalian);
+  const int allowed[] = {makeCompactMove(0, 1, 0, 2), makeCompactMove(7, 1, 7, 3)};
+  Recorder recorder;
+  int score = 0;
+  const move best = limitedSearch(s, {4, NO_TIME_LIMIT, NO_NODE_LIMIT, allowed, 2}, &recorder, &score);
+  const int played = makeCompactMove(best.fromFile, best.fromRank, best.toFile, best.toRank);
+  EXPECT_TRUE(played == allowed[0] || played == allowed[1]) << moveText(best);
+  for (const searchLine& line : recorder.lines) {
+    const move& first = line.moves[0];
+    const int compact = makeCompactMove(first.fromFile, first.fromRank, first.toFile, first.toRank);
+    EXPECT_TRUE(compact == allowed[0] || compact == allowed[1]) << moveText(first);
+  }
+  // None of them legal: there is nothing to play.
+  const int illegal[] = {makeCompactMove(0, 1, 0, 5)};
+  EXPECT_EQ(isNoMove(limitedSearch(s, {4, NO_TIME_LIMIT, NO_NODE_LIMIT, illegal, 1}, &recorder, &score)), 1);
+}
+
+TEST(SearchPosition, StopPollEndsAnUnlimitedSearch) {
+  setup s = setupFromFen(kItalian);
+  Recorder recorder;
+  recorder.stopAtPoll = 50;
+  int score = 0;
+  const move best = limitedSearch(s, {INT_MAX, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0}, &recorder, &score);
+  EXPECT_EQ(recorder.polls, 50);
+  EXPECT_EQ(GLOBAL_interrupt, 1);
+  EXPECT_EQ(isLegal(best, s.board, s.lastMove), 1);
+}
+
+TEST(SearchPosition, PollCanBringTheDeadlineForward) {
+  // An unlimited search whose deadline the front end moves to now, as a
+  // ponder search that becomes the engine's own with no time left.
+  setup s = setupFromFen(kItalian);
+  Recorder recorder;
+  recorder.moveDeadlineTo = getTime();
+  int score = 0;
+  const auto start = std::chrono::steady_clock::now();
+  const move best = limitedSearch(s, {INT_MAX, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0}, &recorder, &score);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_EQ(GLOBAL_interrupt, 0);
+  EXPECT_EQ(isLegal(best, s.board, s.lastMove), 1);
+  ASSERT_FALSE(recorder.reports.empty());
+  EXPECT_LE(recorder.reports.back().depth, 2) << "the iteration that first polled ran out of time";
 }
 
 }  // namespace

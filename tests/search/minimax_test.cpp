@@ -37,8 +37,9 @@ int searchEngineMove(setup& s, const move& m, int depth, positionHistory* histor
   line.moveCount = 0;
   int score = 12345;
   GLOBAL_interrupt = 0;
-  miniMax(m, moveptr, sortvalptr, s.board, -1, 1, depth, -INT_MAX, INT_MAX, s.side, nullptr, &score,
-          getTime() + 600000, rootKey, history, 2 * depth, &data, &line, nullptr);
+  searchContext ctx = makeSearchContext(s.board, s.side, &data, getTime() + 600000, nullptr);
+  miniMax(&ctx, m, moveptr, sortvalptr, -1, 1, depth, -INT_MAX, INT_MAX, nullptr, &score, rootKey, history,
+          2 * depth, &line);
   return score;
 }
 
@@ -207,8 +208,9 @@ TEST(MiniMaxClock, PastDeadlineGivesNoValue) {
   line.moveCount = 0;
   int score = 0;
   GLOBAL_interrupt = 0;
-  miniMax(moveFromText("f1b5", s), moveptr, sortvalptr, s.board, -1, 1, 3, -INT_MAX, INT_MAX, 'W', nullptr, &score,
-          getTime() - 1, rootKey, &history, 6, &data, &line, nullptr);
+  searchContext ctx = makeSearchContext(s.board, 'W', &data, getTime() - 1, nullptr);
+  miniMax(&ctx, moveFromText("f1b5", s), moveptr, sortvalptr, -1, 1, 3, -INT_MAX, INT_MAX, nullptr, &score, rootKey,
+          &history, 6, &line);
   EXPECT_EQ(score, NOVAL);
   EXPECT_EQ(boardText(s.board), board);
   EXPECT_EQ(history.top, 2);

@@ -1,0 +1,27 @@
+# Runs `bench DEPTH` and compares its node count with the count that the
+# signature file lists for that depth.
+#   -DBENCH=<tool>  -DDEPTH=<depth>  -DSIGNATURES=<file of "DEPTH NODES" lines>
+file(STRINGS "${SIGNATURES}" rows REGEX "^[ \t]*[0-9]+[ \t]+[0-9]+[ \t]*$")
+set(expected "")
+foreach(row ${rows})
+  string(REGEX MATCH "^[ \t]*([0-9]+)[ \t]+([0-9]+)" _ "${row}")
+  if(CMAKE_MATCH_1 STREQUAL DEPTH)
+    set(expected "${CMAKE_MATCH_2}")
+  endif()
+endforeach()
+if(expected STREQUAL "")
+  message(FATAL_ERROR "${SIGNATURES} lists no count for depth ${DEPTH}")
+endif()
+
+execute_process(COMMAND "${BENCH}" "${DEPTH}" RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "bench ${DEPTH} ended with status '${status}'\n${err}")
+endif()
+if(NOT err MATCHES "Nodes searched  : ([0-9]+)\n")
+  message(FATAL_ERROR "bench ${DEPTH} printed no node count\n${err}")
+endif()
+set(nodes "${CMAKE_MATCH_1}")
+if(NOT nodes STREQUAL expected)
+  message(FATAL_ERROR "signature mismatch: bench ${DEPTH} searched ${nodes} nodes, ${SIGNATURES} expects ${expected}\n${err}")
+endif()
+message(STATUS "bench ${DEPTH}: ${nodes} nodes, as expected")
