@@ -4,11 +4,9 @@
 #include <climits>
 #include <cstdio>
 
+#include "frontend/game_record.h"
 #include "frontend/thinking.h"
-#include "hash/history.h"
-#include "hash/zobrist.h"
 #include "rules/check.h"
-#include "rules/game_end.h"
 #include "rules/legality.h"
 #include "search/driver.h"
 #include "state/make_move.h"
@@ -112,12 +110,8 @@ int getMove(char* board, move lastMove, const char* playerName, char humanSide, 
 }
 
 int runConsoleGame(const char* playerName, inputText* input) {
-  char board[64];
-  move lastMove;
-  initialize(board, &lastMove);
-  positionHistory positions;
-  clearStack(&positions);
-  char sideToMove = 'W';
+  gameRecord game;
+  newGame(&game);
 
   std::printf("Hi, %s! What side would you like to control?\nPlease enter W for white or B for black: ", playerName);
   char line[LINE_SIZE];
@@ -126,58 +120,41 @@ int runConsoleGame(const char* playerName, inputText* input) {
   const char computerSide = humanSide == 'W' ? 'B' : 'W';
 
   for (;;) {
-    // 1.-2. The board and any check.
-    printBoard(board);
-    printChecks(board);
+    // Step 1. The board and any check.
+    printBoard(game.board);
+    printChecks(game.board);
 
-    // 3.-4. The engine searches, or the player enters a move.
+    // Step 2. The engine searches, or the player enters a move.
     move chosen;
-    if (sideToMove == computerSide) {
+    if (game.sideToMove == computerSide) {
       int score = 0;
       const searchHooks hooks = thinkingHooks(nullptr);
-      chosen = buildTree(board, lastMove, INT_MAX, sideToMove, &score, &positions, &hooks, 0);
+      chosen = buildTree(game.board, game.lastMove, INT_MAX, game.sideToMove, &score, &game.positions, &hooks, 0);
       if (isNoMove(chosen)) return 0;
-    } else if (!getMove(board, lastMove, playerName, humanSide, input, &chosen)) {
+    } else if (!getMove(game.board, game.lastMove, playerName, humanSide, input, &chosen)) {
       return 0;
     }
 
-    // 5.-6. Announce and play it; record the position.
+    // Step 3. Announce and play it.
     std::printf("\n\nYep, that's legal!\nMove made: ");
     printMove(chosen.fromFile, chosen.fromRank, chosen.toFile, chosen.toRank);
     std::printf("\n");
-    executeMove(board, chosen);
-    lastMove = chosen;
-    sideToMove = sideToMove == 'W' ? 'B' : 'W';
-    const std::uint64_t key = generateHashKey(board, lastMove, sideToMove);
-    if (stackReset(lastMove)) clearStack(&positions);
-    if (!isEnPassantAvailable(board, lastMove.fromFile, lastMove.fromRank, lastMove.toFile, lastMove.toRank)) {
-      addPosition(&positions, key, 0);
-    }
+    const gameEnd end = playMove(&game, chosen);
 
-    // 7. The end tests, each made independently.
-    int gameOn = 1;
-    const int mate = isMate(board, lastMove);
-    if (mate >= 2) {
-      finish(isWhitePiece(lastMove.piece) ? "\n****White checkmated Black!!****" : "\n****Black checkmated White!!****",
-             board, input);
-      gameOn = 0;
-    } else if (mate == 1) {
-      finish("\n****The game is drawn due to stalemate!!****", board, input);
-      gameOn = 0;
+    // Step 4. A banner for every end-of-game test that fired; a repetition
+    // ends the game before any later banner.
+    if (end.checkmate) {
+      finish(isWhitePiece(game.lastMove.piece) ? "\n****White checkmated Black!!****"
+                                               : "\n****Black checkmated White!!****",
+             game.board, input);
     }
-    if (insufficientMaterial(board)) {
-      finish("\n****The game is drawn due to insufficeint material!!****", board, input);
-      gameOn = 0;
+    if (end.stalemate) finish("\n****The game is drawn due to stalemate!!****", game.board, input);
+    if (end.insufficientMaterial) {
+      finish("\n****The game is drawn due to insufficeint material!!****", game.board, input);
     }
-    if (lastMove.fiftyMoveCount > 99) {
-      finish("\n****The game is drawn due to the fifty move rule!!****", board, input);
-      gameOn = 0;
-    }
-    if (findPosition(&positions, key) > 2) {
-      finish("\n****The game is drawn due to threefold repetition!!****", board, input);
-      return 0;
-    }
-    if (!gameOn) return 0;
+    if (end.fiftyMoves) finish("\n****The game is drawn due to the fifty move rule!!****", game.board, input);
+    if (end.repetition) finish("\n****The game is drawn due to threefold repetition!!****", game.board, input);
+    if (isGameOver(end)) return 0;
   }
 }
 

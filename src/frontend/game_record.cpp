@@ -1,15 +1,13 @@
-// Moves, results and take-backs of the protocol game.
+// The bookkeeping after every move of a game, and the end-of-game tests.
 #include "frontend/game_record.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 #include "frontend/setup_position.h"
-#include "frontend/thinking.h"
 #include "hash/zobrist.h"
 #include "rules/game_end.h"
 #include "rules/legality.h"
-#include "search/driver.h"
 #include "state/make_move.h"
 #include "state/position.h"
 
@@ -17,35 +15,48 @@ namespace engine {
 
 namespace {
 
-void printMoveText(const move& m) { printMove(m.fromFile, m.fromRank, m.toFile, m.toRank); }
-
-// The game-end tests, each made independently, each ending the game.
-void announceResults(protocolState* s, std::uint64_t key) {
-  const int mate = isMate(s->board, s->lastMove);
-  if (mate >= 2) {
-    std::printf(isWhitePiece(s->lastMove.piece) ? "1-0 {White mates}\n" : "0-1 {Black mates}\n");
-    s->gameInProgress = 0;
-  } else if (mate == 1) {
-    std::printf("1/2-1/2 {Stalemate}\n");
-    s->gameInProgress = 0;
-  }
-  if (insufficientMaterial(s->board)) {
-    std::printf("1/2-1/2 {Insufficient Material}\n");
-    s->gameInProgress = 0;
-  }
-  if (s->lastMove.fiftyMoveCount > 99) {
-    std::printf("1/2-1/2 {Fifty Move Rule}\n");
-    s->gameInProgress = 0;
-  }
-  if (findPosition(&s->positions, key) > 2) {
-    std::printf("1/2-1/2 {Thrice Repetition}\n");
-    s->gameInProgress = 0;
-  }
-}
-
 char other(char side) { return side == 'W' ? 'B' : 'W'; }
 
+// Each test on its own, in the order the front ends announce them.
+gameEnd endTests(gameRecord* game, std::uint64_t key) {
+  gameEnd end{};
+  const int mate = isMate(game->board, game->lastMove);
+  end.checkmate = mate >= 2;
+  end.stalemate = mate == 1;
+  end.insufficientMaterial = insufficientMaterial(game->board);
+  end.fiftyMoves = game->lastMove.fiftyMoveCount > 99;
+  end.repetition = findPosition(&game->positions, key) > 2;
+  return end;
+}
+
+void startHistory(gameRecord* game) {
+  clearStack(&game->positions);
+  game->moves.assign(1, game->lastMove);
+}
+
 }  // namespace
+
+int isGameOver(const gameEnd& end) {
+  return end.checkmate || end.stalemate || end.insufficientMaterial || end.fiftyMoves || end.repetition;
+}
+
+void newGame(gameRecord* game) {
+  initialize(game->board, &game->lastMove);
+  game->sideToMove = 'W';
+  startHistory(game);
+}
+
+int setUpGame(gameRecord* game, const char* commandLine) {
+  char board[64];
+  move lastMove;
+  char side;
+  if (!setUpPosition(commandLine, board, &lastMove, &side)) return 0;
+  std::memcpy(game->board, board, sizeof board);
+  game->lastMove = lastMove;
+  game->sideToMove = side;
+  startHistory(game);
+  return 1;
+}
 
 int convertInput(const char* text, move lastMove, int skipWord, const char* board, move* candidate) {
   for (int skipped = 0; skipWord && skipped < 9 && *text; ++skipped) ++text;
@@ -66,102 +77,46 @@ int convertInput(const char* text, move lastMove, int skipWord, const char* boar
   return 1;
 }
 
-void opponentMove(protocolState* s) {
-  // In analysis, moves of either side are entered, as in force mode.
-  if (s->sideToMove != s->opponentSide && !s->forceMode && !s->analyzeMode) return;
-  move candidate;
-  if (!convertInput(s->commandLine, s->lastMove, s->protoverSeen, s->board, &candidate) ||
-      !isLegal(candidate, s->board, s->lastMove)) {
-    std::printf("Illegal move: ");
-    printMoveText(candidate);
-    std::printf("\n");
-    return;
+int readMove(gameRecord* game, const char* text, int skipWord, move* candidate) {
+  return convertInput(text, game->lastMove, skipWord, game->board, candidate) &&
+         isLegal(*candidate, game->board, game->lastMove);
+}
+
+gameEnd playMove(gameRecord* game, move record) {
+  // Step 1. The board and the side to move.
+  executeMove(game->board, record);
+  game->lastMove = record;
+  game->sideToMove = other(game->sideToMove);
+
+  // Step 2. The new position's key; an irreversible move empties the
+  // history, and a position with an en passant capture open is not recorded.
+  const std::uint64_t key = generateHashKey(game->board, game->lastMove, game->sideToMove);
+  if (stackReset(record)) clearStack(&game->positions);
+  if (!isEnPassantAvailable(game->board, record.fromFile, record.fromRank, record.toFile, record.toRank)) {
+    addPosition(&game->positions, key, 0);
   }
-  playMove(s, candidate, 0);
+
+  // Step 3. The game's moves.
+  game->moves.push_back(record);
+
+  // Step 4. The end-of-game tests.
+  return endTests(game, key);
 }
 
-void engineMove(protocolState* s) {
-  int score = 0;
-  xboardInput input{&s->pendingInput, 0};
-  const searchHooks hooks = thinkingHooks(&input);
-  const move best =
-      buildTree(s->board, s->lastMove, s->maxDepth, s->sideToMove, &score, &s->positions, &hooks, 0);
-  if (isNoMove(best)) {
-    // Nothing to play: the game is over, and the result says how.
-    announceResults(s, generateHashKey(s->board, s->lastMove, s->sideToMove));
-    s->gameInProgress = 0;
-    return;
+gameEnd endOfGame(gameRecord* game) {
+  return endTests(game, generateHashKey(game->board, game->lastMove, game->sideToMove));
+}
+
+int takeBack(gameRecord* game, int halfMoves) {
+  if (halfMoves < 1 || historyCount(*game) <= halfMoves) return 0;
+  for (int i = 0; i < halfMoves; ++i) {
+    undoMove(game->board, game->moves.back());
+    game->moves.pop_back();
+    removePosition(&game->positions, 0);
+    game->sideToMove = other(game->sideToMove);
   }
-  playMove(s, best, 1);
-}
-
-void playMove(protocolState* s, move record, int announce) {
-  // 1.-5. The board, the side to move, the repetition history, the record.
-  executeMove(s->board, record);
-  s->lastMove = record;
-  s->sideToMove = other(s->sideToMove);
-  const std::uint64_t key = generateHashKey(s->board, s->lastMove, s->sideToMove);
-  if (stackReset(s->lastMove)) clearStack(&s->positions);
-  if (!isEnPassantAvailable(s->board, record.fromFile, record.fromRank, record.toFile, record.toRank)) {
-    addPosition(&s->positions, key, 0);
-  }
-  s->gameHistory.push_back(record);
-  // 6. The engine's move, with the promotion piece as the protocol writes it.
-  if (announce) {
-    std::printf("move ");
-    printMoveText(record);
-    const int promotes = (record.piece == 'P' && record.toRank == 7) || (record.piece == 'p' && record.toRank == 0);
-    if (promotes) std::printf("%c", record.promotion == 'X' ? 'q' : record.promotion);
-    std::printf("\n");
-  }
-  // 7. Game-end tests.
-  announceResults(s, key);
-}
-
-void newGame(protocolState* s) {
-  initialize(s->board, &s->lastMove);
-  clearStack(&s->positions);
-  s->gameHistory.assign(1, s->lastMove);
-}
-
-void setUp(protocolState* s) {
-  char board[64];
-  move lastMove;
-  char side;
-  if (!setUpPosition(s->commandLine, board, &lastMove, &side)) {
-    // Nothing changes, and the engine does not play on in a position the
-    // interface believes it has set.
-    std::printf("tellusererror Illegal position\n");
-    s->gameInProgress = 0;
-    return;
-  }
-  std::memcpy(s->board, board, sizeof board);
-  s->lastMove = lastMove;
-  s->sideToMove = side;
-  clearStack(&s->positions);
-  s->gameHistory.assign(1, s->lastMove);
-  s->gameInProgress = 1;
-}
-
-void takeBackOne(protocolState* s) {
-  if (historyCount(*s) < 2) return;
-  undoMove(s->board, s->lastMove);
-  s->gameHistory.pop_back();
-  removePosition(&s->positions, 0);
-  s->lastMove = s->gameHistory.back();
-  s->sideToMove = other(s->sideToMove);
-  s->gameInProgress = 1;
-}
-
-void takeBackTwo(protocolState* s) {
-  if (historyCount(*s) < 3) return;
-  undoMove(s->board, s->lastMove);
-  undoMove(s->board, s->gameHistory[s->gameHistory.size() - 2]);
-  s->gameHistory.resize(s->gameHistory.size() - 2);
-  removePosition(&s->positions, 0);
-  removePosition(&s->positions, 0);
-  s->lastMove = s->gameHistory.back();
-  s->gameInProgress = 1;
+  game->lastMove = game->moves.back();
+  return 1;
 }
 
 }  // namespace engine

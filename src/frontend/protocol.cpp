@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frontend/game_record.h"
+#include "frontend/protocol_game.h"
 #include "frontend/platform.h"
 #include "frontend/thinking.h"
 #include "search/driver.h"
@@ -59,17 +59,16 @@ void idleWait() {
 void searchForSideToMove(protocolState* s) {
   int score = 0;
   s->pendingInput.bareMovesStop = !s->protoverSeen;
+  gameRecord& game = s->game;
   xboardInput input{&s->pendingInput, 1};
   const searchHooks hooks = thinkingHooks(&input);
-  buildTree(s->board, s->lastMove, s->maxDepth, s->sideToMove, &score, &s->positions, &hooks, 1);
+  buildTree(game.board, game.lastMove, s->maxDepth, game.sideToMove, &score, &game.positions, &hooks, 1);
 }
 
 }  // namespace
 
 void resetProtocol(protocolState* s) {
-  initialize(s->board, &s->lastMove);
-  s->gameHistory.assign(1, s->lastMove);
-  clearStack(&s->positions);
+  newGame(&s->game);
   clearInput(&s->pendingInput);
   s->commandLine[0] = '\0';
 }
@@ -150,7 +149,7 @@ void timeCommand(protocolState* s, const char* line) {
     const long long t = left / 40 + s->increment;
     if (t <= 2) budget = 1;
     else if (t - 1 <= 10000) budget = t - 1;
-    else budget = historyCount(*s) <= 10 ? 10000 : t - 1;
+    else budget = historyCount(s->game) <= 10 ? 10000 : t - 1;
   }
   // Never more than the clock holds.
   const long long cap = left - 200 > 0 ? left - 200 : 0;
@@ -166,8 +165,7 @@ int handleCommand(protocolState* s) {
     return 1;
   };
   if (is("new")) {
-    newGame(s);
-    s->sideToMove = 'W';
+    newGame(&s->game);
     s->engineSide = 'B';
     s->opponentSide = 'W';
     s->forceMode = 0;
@@ -201,12 +199,12 @@ int handleCommand(protocolState* s) {
   if (is("force")) s->forceMode = 1;
   if (is("go")) {
     s->forceMode = 0;
-    if (s->opponentSide == s->sideToMove) s->opponentSide = s->engineSide;
-    s->engineSide = s->sideToMove;
+    if (s->opponentSide == s->game.sideToMove) s->opponentSide = s->engineSide;
+    s->engineSide = s->game.sideToMove;
   }
   if (is("ping")) std::printf("pong %i\n", lineNumber(line));
-  if (is("undo")) takeBackOne(s);
-  if (is("remove")) takeBackTwo(s);
+  if (is("undo") && takeBack(&s->game, 1)) s->gameInProgress = 1;
+  if (is("remove") && takeBack(&s->game, 2)) s->gameInProgress = 1;
   if (is("result")) s->gameInProgress = 0;
   if (is("easy")) s->ponderMode = 0;
   if (is("hard")) s->ponderMode = 1;
@@ -225,7 +223,7 @@ int handleCommand(protocolState* s) {
 int runProtocol(protocolState* s) {
   for (;;) {
     // 1. The engine's turn.
-    if (s->sideToMove == s->engineSide && !s->forceMode && !s->analyzeMode && s->gameInProgress) engineMove(s);
+    if (s->game.sideToMove == s->engineSide && !s->forceMode && !s->analyzeMode && s->gameInProgress) engineMove(s);
     // 2. The line handled last leaves the queue.
     const int handled = firstLineLength(&s->pendingInput);
     if (handled > 0) removeInput(&s->pendingInput, handled);
@@ -233,8 +231,8 @@ int runProtocol(protocolState* s) {
     if (firstLineLength(&s->pendingInput) == 0) {
       if (s->icsMode && !s->gameInProgress && !s->pendingInput.ended) idleWait();
       s->commandLine[0] = '\0';
-      if (s->ponderMode && s->sideToMove != s->engineSide && !s->forceMode && s->gameInProgress &&
-          historyCount(*s) > 1) {
+      if (s->ponderMode && s->game.sideToMove != s->engineSide && !s->forceMode && s->gameInProgress &&
+          historyCount(s->game) > 1) {
         searchForSideToMove(s);
       } else if (s->analyzeMode) {
         searchForSideToMove(s);

@@ -2,11 +2,8 @@
 // the sides and modes, the time control, and the input not yet handled.
 #pragma once
 
-#include <vector>
-
+#include "frontend/game_record.h"
 #include "frontend/input_queue.h"
-#include "hash/history.h"
-#include "state/records.h"
 
 namespace engine {
 
@@ -14,11 +11,7 @@ inline constexpr int COMMAND_LINE_SIZE = 256;
 inline constexpr int NOT_SET = 15728639;  // movesPerControl and timePerMove before a "level"
 
 struct protocolState {
-  char board[64];
-  move lastMove;
-  std::vector<move> gameHistory;  // [0] the start record, then every move played; back() is lastMove
-  positionHistory positions;      // game positions for the repetition draw
-  char sideToMove = 'W';
+  gameRecord game;  // the position, its side to move, the moves and the repetition history
   char engineSide = 'B';
   char opponentSide = 'W';
   int forceMode = 0;
@@ -35,7 +28,5 @@ struct protocolState {
   inputText pendingInput;
   char commandLine[COMMAND_LINE_SIZE];  // the line being handled, line end included
 };
-
-inline int historyCount(const protocolState& s) { return static_cast<int>(s.gameHistory.size()); }
 
 }  // namespace engine

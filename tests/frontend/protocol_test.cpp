@@ -148,7 +148,7 @@ TEST_F(ProtocolTest, LongClockLaterInGameIsFortieth) {
   auto s = freshState();
   sendAll(s.get(),
           {"new", "force", "ics", "e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "f8c5", "b1c3", "g8f6", "d2d3", "d7d6"});
-  ASSERT_EQ(historyCount(*s), 11);
+  ASSERT_EQ(historyCount(s->game), 11);
   send(s.get(), "time 50000");
   EXPECT_EQ(MAXTIME, 12499);
 }
@@ -280,9 +280,9 @@ struct gameSnapshot {
 };
 
 gameSnapshot snapshot(const protocolState& s) {
-  gameSnapshot g{std::string(s.board, 64), s.lastMove, s.sideToMove, s.gameHistory, s.positions.base,
-                 s.positions.top,          {}};
-  for (int i = HISTORY_FIRST; i < s.positions.top; ++i) g.keys.push_back(s.positions.key[i]);
+  gameSnapshot g{std::string(s.game.board, 64), s.game.lastMove, s.game.sideToMove, s.game.moves, s.game.positions.base,
+                 s.game.positions.top,          {}};
+  for (int i = HISTORY_FIRST; i < s.game.positions.top; ++i) g.keys.push_back(s.game.positions.key[i]);
   return g;
 }
 
@@ -406,19 +406,19 @@ TEST_P(SetboardAccepts, SetsUpTheGame) {
   const AcceptCase& c = GetParam();
   auto s = gameUnderWay();
   // Leftovers that a record built from scratch must not keep.
-  s->lastMove.castleLost[0] = s->lastMove.castleLost[3] = 1;
-  s->lastMove.enPassant = 1;
-  s->lastMove.promotion = 'n';
-  s->lastMove.spare = 'z';
+  s->game.lastMove.castleLost[0] = s->game.lastMove.castleLost[3] = 1;
+  s->game.lastMove.enPassant = 1;
+  s->game.lastMove.promotion = 'n';
+  s->game.lastMove.spare = 'z';
   s->gameInProgress = 0;
 
   EXPECT_EQ(send(s.get(), std::string("setboard ") + c.fen), "");
-  EXPECT_EQ(s->sideToMove, c.side);
+  EXPECT_EQ(s->game.sideToMove, c.side);
   std::istringstream squares(c.squares);
   for (std::string item; squares >> item;) {
-    EXPECT_EQ(s->board[(item[0] - 'a') * 8 + (item[1] - '1')], item[3]) << item;
+    EXPECT_EQ(s->game.board[(item[0] - 'a') * 8 + (item[1] - '1')], item[3]) << item;
   }
-  const move& m = s->lastMove;
+  const move& m = s->game.lastMove;
   char rights[5], record[8];
   std::snprintf(rights, sizeof rights, "%d%d%d%d", m.castle[0], m.castle[1], m.castle[2], m.castle[3]);
   std::snprintf(record, sizeof record, "%c%c%c%c %c%c", 'a' + m.fromFile, '1' + m.fromRank, 'a' + m.toFile,
@@ -432,10 +432,10 @@ TEST_P(SetboardAccepts, SetsUpTheGame) {
   EXPECT_EQ(m.promotion, 'X');
 
   EXPECT_EQ(s->gameInProgress, 1);
-  ASSERT_EQ(historyCount(*s), 1);
-  EXPECT_TRUE(sameMove(s->gameHistory[0], m));
-  EXPECT_EQ(s->positions.base, HISTORY_FIRST);
-  EXPECT_EQ(s->positions.top, HISTORY_FIRST);
+  ASSERT_EQ(historyCount(s->game), 1);
+  EXPECT_TRUE(sameMove(s->game.moves[0], m));
+  EXPECT_EQ(s->game.positions.base, HISTORY_FIRST);
+  EXPECT_EQ(s->game.positions.top, HISTORY_FIRST);
   EXPECT_EQ(s->engineSide, 'B') << "the sides stay as they were";
 }
 
@@ -452,7 +452,7 @@ TEST_F(ProtocolTest, SetboardForgetsThePreviousDoubleStep) {
   // With the square given it is allowed.
   send(s.get(), "setboard rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3");
   EXPECT_EQ(send(s.get(), "e5d6"), "");
-  EXPECT_EQ(s->board[3 * 8 + 4], '-') << "the pawn taken en passant leaves d5";
+  EXPECT_EQ(s->game.board[3 * 8 + 4], '-') << "the pawn taken en passant leaves d5";
 }
 
 // ---------------------------------------------------------------------------
@@ -488,12 +488,12 @@ TEST_F(ProtocolTest, TakeBacksRestoreThePosition) {
   const gameSnapshot afterE4 = snapshot(*s);
   sendAll(s.get(), {"e7e5", "undo"});
   expectSamePosition(afterE4, snapshot(*s));
-  EXPECT_EQ(s->sideToMove, 'B');
+  EXPECT_EQ(s->game.sideToMove, 'B');
 
   const gameSnapshot beforeTwo = snapshot(*s);
   sendAll(s.get(), {"d7d5", "e4d5", "remove"});
   expectSamePosition(beforeTwo, snapshot(*s));
-  EXPECT_EQ(s->sideToMove, 'B') << "remove keeps the side to move";
+  EXPECT_EQ(s->game.sideToMove, 'B') << "remove keeps the side to move";
 }
 
 TEST_F(ProtocolTest, RecordGrowsPastFiveHundredAndTakesBackToTheStart) {
@@ -506,16 +506,16 @@ TEST_F(ProtocolTest, RecordGrowsPastFiveHundredAndTakesBackToTheStart) {
     handleLine(s.get(), "force");
     for (int i = 0; i < 600; ++i) handleLine(s.get(), shuffle[i % 4]);
   });
-  ASSERT_EQ(historyCount(*s), 601);
-  EXPECT_EQ(std::string(s->board, 64), atStart.board);
+  ASSERT_EQ(historyCount(s->game), 601);
+  EXPECT_EQ(std::string(s->game.board, 64), atStart.board);
 
   captureOutput([&] {
     for (int i = 0; i < 300; ++i) handleLine(s.get(), "remove");
   });
-  EXPECT_EQ(historyCount(*s), 1);
-  EXPECT_EQ(s->sideToMove, 'W');
-  EXPECT_EQ(std::string(s->board, 64), atStart.board);
-  EXPECT_TRUE(sameMove(s->lastMove, atStart.lastMove));
+  EXPECT_EQ(historyCount(s->game), 1);
+  EXPECT_EQ(s->game.sideToMove, 'W');
+  EXPECT_EQ(std::string(s->game.board, 64), atStart.board);
+  EXPECT_TRUE(sameMove(s->game.lastMove, atStart.lastMove));
   EXPECT_EQ(send(s.get(), "e2e4"), "") << "the game goes on from the start";
 }
 
@@ -525,8 +525,8 @@ TEST_F(ProtocolTest, AnalysisTakesMovesOfEitherSide) {
   s->analyzeMode = 1;
   EXPECT_EQ(send(s.get(), "usermove e2e4"), "");
   EXPECT_EQ(send(s.get(), "usermove e7e5"), "") << "Black is the engine's side";
-  EXPECT_EQ(s->board[4 * 8 + 4], 'p');
-  EXPECT_EQ(s->sideToMove, 'W');
+  EXPECT_EQ(s->game.board[4 * 8 + 4], 'p');
+  EXPECT_EQ(s->game.sideToMove, 'W');
 }
 
 }  // namespace

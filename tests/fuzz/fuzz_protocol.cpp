@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "frontend/game_record.h"
+#include "frontend/protocol_game.h"
 #include "frontend/platform.h"
-#include "frontend/protocol.h"
 #include "frontend/thinking.h"
+#include "frontend/protocol.h"
 #include "fuzz/fuzz_support.h"
 #include "search/driver.h"
 
@@ -91,7 +91,7 @@ std::string splitInput(const std::uint8_t* data, std::size_t size, searchInput* 
 
 // Every field back to its start-up value, as a new process has it.
 void freshState(protocolState* s) {
-  s->sideToMove = 'W';
+  s->game.sideToMove = 'W';
   s->engineSide = 'B';
   s->opponentSide = 'W';
   s->forceMode = s->analyzeMode = s->ponderMode = s->gameInProgress = 0;
@@ -112,10 +112,10 @@ void limitSearch(protocolState* s) {
 
 void checkState(const protocolState* s) {
   using engine::fuzzing::check;
-  engine::fuzzing::checkBoard(s->board);
-  check(s->sideToMove == 'W' || s->sideToMove == 'B', "side to move is neither W nor B");
-  check(!s->gameHistory.empty(), "the game record is empty");
-  check(std::memcmp(&s->gameHistory.back(), &s->lastMove, sizeof s->lastMove) == 0,
+  engine::fuzzing::checkBoard(s->game.board);
+  check(s->game.sideToMove == 'W' || s->game.sideToMove == 'B', "side to move is neither W nor B");
+  check(!s->game.moves.empty(), "the game record is empty");
+  check(std::memcmp(&s->game.moves.back(), &s->game.lastMove, sizeof s->game.lastMove) == 0,
         "the last record of the game differs from lastMove");
   check(s->pendingInput.length >= 0 && s->pendingInput.length <= engine::PENDING_CAPACITY &&
             s->pendingInput.text[s->pendingInput.length] == '\0',
@@ -124,15 +124,16 @@ void checkState(const protocolState* s) {
 
 // The analysis or pondering search of an idle loop, as runProtocol starts it.
 void idleSearch(protocolState* s, searchInput* during) {
-  const int pondering = s->ponderMode && s->sideToMove != s->engineSide && !s->forceMode && s->gameInProgress &&
-                        engine::historyCount(*s) > 1;
+  const int pondering = s->ponderMode && s->game.sideToMove != s->engineSide && !s->forceMode && s->gameInProgress &&
+                        engine::historyCount(s->game) > 1;
   if (!pondering && !s->analyzeMode) return;
   during->beforeSearch();
   int score = 0;
   s->pendingInput.bareMovesStop = !s->protoverSeen;
   engine::xboardInput input{&s->pendingInput, 1};
   const engine::searchHooks hooks = engine::thinkingHooks(&input);
-  engine::buildTree(s->board, s->lastMove, s->maxDepth, s->sideToMove, &score, &s->positions, &hooks, 1);
+  engine::buildTree(s->game.board, s->game.lastMove, s->maxDepth, s->game.sideToMove, &score, &s->game.positions,
+                    &hooks, 1);
 }
 
 }  // namespace
@@ -154,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (;;) {
     limitSearch(s);
     // 1. The engine's turn.
-    if (s->sideToMove == s->engineSide && !s->forceMode && !s->analyzeMode && s->gameInProgress) {
+    if (s->game.sideToMove == s->engineSide && !s->forceMode && !s->analyzeMode && s->gameInProgress) {
       during.beforeSearch();
       engineMove(s);
       checkState(s);

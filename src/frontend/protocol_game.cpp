@@ -1,0 +1,74 @@
+// Moves and results of the protocol game, in the protocol's words.
+#include "frontend/protocol_game.h"
+
+#include <cstdio>
+
+#include "frontend/thinking.h"
+#include "search/driver.h"
+#include "state/position.h"
+
+namespace engine {
+
+namespace {
+
+void printMoveText(const move& m) { printMove(m.fromFile, m.fromRank, m.toFile, m.toRank); }
+
+}  // namespace
+
+void announceResults(protocolState* s, const gameEnd& end) {
+  if (end.checkmate) std::printf(isWhitePiece(s->game.lastMove.piece) ? "1-0 {White mates}\n" : "0-1 {Black mates}\n");
+  if (end.stalemate) std::printf("1/2-1/2 {Stalemate}\n");
+  if (end.insufficientMaterial) std::printf("1/2-1/2 {Insufficient Material}\n");
+  if (end.fiftyMoves) std::printf("1/2-1/2 {Fifty Move Rule}\n");
+  if (end.repetition) std::printf("1/2-1/2 {Thrice Repetition}\n");
+  if (isGameOver(end)) s->gameInProgress = 0;
+}
+
+void opponentMove(protocolState* s) {
+  // In analysis, moves of either side are entered, as in force mode.
+  if (s->game.sideToMove != s->opponentSide && !s->forceMode && !s->analyzeMode) return;
+  move candidate;
+  if (!readMove(&s->game, s->commandLine, s->protoverSeen, &candidate)) {
+    std::printf("Illegal move: ");
+    printMoveText(candidate);
+    std::printf("\n");
+    return;
+  }
+  announceResults(s, playMove(&s->game, candidate));
+}
+
+void engineMove(protocolState* s) {
+  gameRecord& game = s->game;
+  int score = 0;
+  xboardInput input{&s->pendingInput, 0};
+  const searchHooks hooks = thinkingHooks(&input);
+  const move best =
+      buildTree(game.board, game.lastMove, s->maxDepth, game.sideToMove, &score, &game.positions, &hooks, 0);
+  if (isNoMove(best)) {
+    // Nothing to play: the game is over, and the result says how.
+    announceResults(s, endOfGame(&game));
+    s->gameInProgress = 0;
+    return;
+  }
+  const gameEnd end = playMove(&game, best);
+  // The promotion piece is written as the protocol expects it.
+  std::printf("move ");
+  printMoveText(best);
+  const int promotes = (best.piece == 'P' && best.toRank == 7) || (best.piece == 'p' && best.toRank == 0);
+  if (promotes) std::printf("%c", best.promotion == 'X' ? 'q' : best.promotion);
+  std::printf("\n");
+  announceResults(s, end);
+}
+
+void setUp(protocolState* s) {
+  if (!setUpGame(&s->game, s->commandLine)) {
+    // Nothing changes, and the engine does not play on in a position the
+    // interface believes it has set.
+    std::printf("tellusererror Illegal position\n");
+    s->gameInProgress = 0;
+    return;
+  }
+  s->gameInProgress = 1;
+}
+
+}  // namespace engine
