@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "eval/material.h"
 #include "frontend/prepare.h"
 #include "frontend/setup_position.h"
 #include "movegen/perft.h"

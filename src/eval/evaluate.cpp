@@ -76,10 +76,11 @@ int evaluate(const char* board, char engineSide, move lastMove, int turn, const 
     return attacked ? ILLEGALVAL : 0;
   }
 
-  // 2.-3. Material and placement.
+  // 2. The summary, kept by the moves or counted from the board.
   const sums s = data ? sums{data->material, data->nonPawnMaterial, data->placement, data->whitePawns,
                              data->blackPawns}
                       : sumsFromBoard(board);
+  // 3. Material and placement.
   int score = s.material + s.placement;
 
   // 4. Endings with little material.

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "state/make_move.h"
+
 namespace engine {
 
 namespace {
@@ -86,8 +88,9 @@ std::uint64_t modifyHashKey(std::uint64_t hashKey, move record) {
   const char piece = record.piece;
   const int f = record.fromFile, r = record.fromRank, F = record.toFile, R = record.toRank;
   std::uint64_t key = hashKey;
-  // 1.-2. The piece leaves its origin; a captured piece leaves the target.
+  // 1. The piece leaves its origin.
   key ^= getZobrist(piece, f, r);
+  // 2. A captured piece leaves the target.
   key ^= getZobrist(record.captured, F, R);
   // 3. The pawn taken en passant.
   if (record.enPassant) {
@@ -95,27 +98,16 @@ std::uint64_t modifyHashKey(std::uint64_t hashKey, move record) {
     else if (R == 2) key ^= getZobrist('P', F, 3);
   }
   // 4. The castling rook.
-  if (piece == 'k' && f == 4 && r == 7) {
-    if (F == 2) key ^= getZobrist('r', 0, 7) ^ getZobrist('r', 3, 7);
-    else if (F == 6) key ^= getZobrist('r', 5, 7) ^ getZobrist('r', 7, 7);
-  } else if (piece == 'K' && f == 4 && r == 0) {
-    if (F == 2) key ^= getZobrist('R', 0, 0) ^ getZobrist('R', 3, 0);
-    else if (F == 6) key ^= getZobrist('R', 5, 0) ^ getZobrist('R', 7, 0);
+  const castlingRook castling = castlingRookOf(piece, f * 8 + r, F);
+  if (castling.rook != '-') {
+    key ^= getZobrist(castling.rook, castling.from / 8, castling.from % 8) ^
+           getZobrist(castling.rook, castling.to / 8, castling.to % 8);
   }
   // 5. The piece that arrives, promoted as executeMove promotes it.
-  char arriving = piece;
-  if ((piece == 'P' && R == 7) || (piece == 'p' && R == 0)) {
-    switch (record.promotion) {
-      case 'b': arriving = 'B'; break;
-      case 'n': arriving = 'N'; break;
-      case 'r': arriving = 'R'; break;
-      default: arriving = 'Q'; break;
-    }
-    if (piece == 'p') arriving = static_cast<char>(arriving - 'A' + 'a');
-  }
-  key ^= getZobrist(arriving, F, R);
-  // 6.-7. Side to move and the rights this move took away.
+  key ^= getZobrist(promotes(piece, R) ? promotedPiece(piece, record.promotion) : piece, F, R);
+  // 6. The other side is to move.
   key ^= colorKey;
+  // 7. The rights this move took away.
   for (int i = 0; i < 4; ++i) {
     if (record.castleLost[i]) key ^= castleKeys[i];
   }

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "eval/material.h"
 #include "movegen/vector_legality.h"
 #include "movegen/vectors.h"
 #include "rules/check.h"
@@ -205,13 +206,7 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, char side, int
                 keep = 0;
                 ++GLOBAL_nodes;  // the node count includes every king-safety probe, made or spared
               } else {
-                kingSquares after = kings;
-                if (piece == 'K') { after.whiteKingFile = entry[2]; after.whiteKingRank = entry[3]; }
-                if (piece == 'k') { after.blackKingFile = entry[2]; after.blackKingRank = entry[3]; }
-                executeMove(board, candidate);
-                keep = !inCheck(side, board, after.whiteKingFile, after.whiteKingRank, after.blackKingFile,
-                                after.blackKingRank);
-                undoMove(board, candidate);
+                keep = !isMoveIntoCheck(board, candidate, side, kings);
               }
             }
             if (keep) {
@@ -268,11 +263,8 @@ int legalMoves(char* board, move lastMove, char side, evalData* data, move* move
   int kept = 0;
   for (int i = 0; i < n; ++i) {
     const move m = moveTop[i];
-    executeMove(board, m, data);
-    const int safe = !inCheck(side, board, data->whiteKingFile, data->whiteKingRank, data->blackKingFile,
-                                     data->blackKingRank);
-    undoMove(board, m, data);
-    if (safe) moveTop[kept++] = m;
+    const kingSquares kings{data->whiteKingFile, data->whiteKingRank, data->blackKingFile, data->blackKingRank};
+    if (!isMoveIntoCheck(board, m, side, kings)) moveTop[kept++] = m;
   }
   return kept;
 }

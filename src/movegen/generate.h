@@ -3,10 +3,11 @@
 // vector order within a square; equal ordering values keep that order.
 #pragma once
 
-#include "eval/material.h"
 #include "state/records.h"
 
 namespace engine {
+
+struct evalData;  // eval/material.h
 
 // Generator status: moves listed; nothing to list; a king can be captured.
 inline constexpr int GEN_OK = 0;

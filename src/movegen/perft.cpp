@@ -1,6 +1,7 @@
 // Perft over the pseudo-legal generator with the search's king-safety test.
 #include "movegen/perft.h"
 
+#include "eval/material.h"
 #include "movegen/generate.h"
 #include "rules/check.h"
 #include "search/move_stack.h"

@@ -5,10 +5,11 @@
 
 #include <cstdint>
 
-#include "eval/material.h"
 #include "state/records.h"
 
 namespace engine {
+
+struct evalData;  // eval/material.h
 
 // Leaves at `depth` (>= 1) below the position; `side` is the side to move,
 // `data` the position's summary with king squares. Uses the move stack from

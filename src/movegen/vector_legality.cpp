@@ -40,10 +40,7 @@ int isLegalVector(move candidate, char* board, move lastMove, char side, int che
   if (side != 'W' && side != 'B') return 1;
   const move record = makeMove(candidate.fromFile, candidate.fromRank, candidate.toFile, candidate.toRank,
                                lastMove, board);
-  executeMove(board, record);
-  const int attacked = inCheckWrapper(side, board);
-  undoMove(board, record);
-  return !attacked;
+  return !isMoveIntoCheck(board, record, side, findKings(board));
 }
 
 }  // namespace engine

@@ -224,18 +224,17 @@ int inCheckWrapper(char colour, const char* board) {
                  kings.blackKingRank);
 }
 
-int isMoveIntoCheck(char* board, move record, char colour, int whiteKingFile, int whiteKingRank,
-                    int blackKingFile, int blackKingRank) {
+int isMoveIntoCheck(char* board, const move& record, char colour, kingSquares kings) {
   const char piece = board[record.fromFile * 8 + record.fromRank];
   if (piece == 'K') {
-    whiteKingFile = record.toFile;
-    whiteKingRank = record.toRank;
+    kings.whiteKingFile = record.toFile;
+    kings.whiteKingRank = record.toRank;
   } else if (piece == 'k') {
-    blackKingFile = record.toFile;
-    blackKingRank = record.toRank;
+    kings.blackKingFile = record.toFile;
+    kings.blackKingRank = record.toRank;
   }
   executeMove(board, record);
-  const int attacked = inCheck(colour, board, whiteKingFile, whiteKingRank, blackKingFile, blackKingRank);
+  const int attacked = fullTest(colour, board, kings);
   undoMove(board, record);
   return attacked;
 }

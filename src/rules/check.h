@@ -41,9 +41,12 @@ std::uint64_t checkEndingSquares(int king, const char* board, int attackerIsWhit
 // inCheck with the king squares found by scanning the board.
 int inCheckWrapper(char colour, const char* board);
 
-// 1 when after `record` the king of `colour` is attacked; board unchanged on return.
-int isMoveIntoCheck(char* board, move record, char colour, int whiteKingFile, int whiteKingRank,
-                    int blackKingFile, int blackKingRank);
+// Makes `record`, tells whether the king of `colour` is then attacked, and
+// takes the move back: 1 attacked, 0 safe; the board is unchanged on return.
+// `kings` are the king squares before the move (a king move updates its
+// own). The one make-test-unmake of the engine: every legality filter
+// that plays a move to look at its king goes through here.
+int isMoveIntoCheck(char* board, const move& record, char colour, kingSquares kings);
 
 // Despite the name, not a pin test: tells whether Black attacks the square.
 // Castling asks it about the squares the white king passes.

@@ -26,19 +26,21 @@ int kingRule(move candidate, const char* board, char colour) {
 }  // namespace
 
 int isLegal(move candidate, char* board, move lastMove) {
-  // 1.-2. Coordinates first: nothing below may read outside the board.
+  // 1. Coordinates first: nothing below may read outside the board.
   if (!onBoard(candidate.fromFile) || !onBoard(candidate.fromRank) || !onBoard(candidate.toFile) ||
       !onBoard(candidate.toRank)) {
     return 0;
   }
+  // 2. The record of the move as it would be played.
   const move probe = makeMove(candidate.fromFile, candidate.fromRank, candidate.toFile, candidate.toRank,
                               lastMove, board);
   // 3. Side to move, from the square lastMove landed on.
   const char side = isWhitePiece(at(board, lastMove.toFile, lastMove.toRank)) ? 'B' : 'W';
-  // 4.-5. Origin and target colours.
+  // 4. A piece stands on the origin.
   const char origin = at(board, probe.fromFile, probe.fromRank);
   const char target = at(board, probe.toFile, probe.toRank);
   if (origin == '-') return 0;
+  // 5. It belongs to the side to move, and the target does not.
   if (side == 'W' ? isWhitePiece(target) || isBlackPiece(origin) : isBlackPiece(target) || isWhitePiece(origin)) {
     return 0;
   }
@@ -61,11 +63,8 @@ int isLegal(move candidate, char* board, move lastMove) {
       break;
   }
   if (!pieceRule) return 0;
-  // 7. Make, test the mover's king, unmake.
-  executeMove(board, probe);
-  const int attacked = inCheckWrapper(side, board);
-  undoMove(board, probe);
-  return !attacked;
+  // 7. The mover's king may not be left attacked.
+  return !isMoveIntoCheck(board, probe, side, findKings(board));
 }
 
 int isLegalP(move candidate, const char* board, move lastMove) {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdio>
 
+#include "eval/material.h"
 #include "state/board_scan.h"
 
 namespace engine {
@@ -19,18 +20,6 @@ void clearRight(move& record, int right) {
     record.castle[right] = 0;
     record.castleLost[right] = 1;
   }
-}
-
-// The piece a pawn becomes: 'n', 'b', 'r' choose, any other byte a queen.
-char promotedPiece(char pawn, char promotion) {
-  char piece;
-  switch (promotion) {
-    case 'n': piece = 'N'; break;
-    case 'b': piece = 'B'; break;
-    case 'r': piece = 'R'; break;
-    default: piece = 'Q'; break;
-  }
-  return pawn == 'p' ? static_cast<char>(piece - 'A' + 'a') : piece;
 }
 
 }  // namespace
@@ -89,18 +78,16 @@ void executeMove(char* board, move record, evalData* data) {
   ++GLOBAL_nodes;
 
   // 1. Move the piece; a pawn on its last rank becomes the record's choice.
-  const int promotes = (piece == 'P' && record.toRank == 7) || (piece == 'p' && record.toRank == 0);
-  const char placed = promotes ? promotedPiece(piece, record.promotion) : piece;
+  const int promotion = promotes(piece, record.toRank);
+  const char placed = promotion ? promotedPiece(piece, record.promotion) : piece;
   board[from] = '-';
   board[to] = placed;
 
   // 2. Castling moves the rook too.
-  if (piece == 'K' && from == 4 * 8 + 0) {
-    if (record.toFile == 2) { board[0 * 8 + 0] = '-'; board[3 * 8 + 0] = 'R'; }
-    else if (record.toFile == 6) { board[7 * 8 + 0] = '-'; board[5 * 8 + 0] = 'R'; }
-  } else if (piece == 'k' && from == 4 * 8 + 7) {
-    if (record.toFile == 2) { board[0 * 8 + 7] = '-'; board[3 * 8 + 7] = 'r'; }
-    else if (record.toFile == 6) { board[7 * 8 + 7] = '-'; board[5 * 8 + 7] = 'r'; }
+  const castlingRook castling = castlingRookOf(piece, from, record.toFile);
+  if (castling.rook != '-') {
+    board[castling.from] = '-';
+    board[castling.to] = castling.rook;
   }
 
   // 3. En passant removes the pawn beside the origin.
@@ -141,7 +128,7 @@ void executeMove(char* board, move record, evalData* data) {
     data->material -= value;
     if (absolute(value) > 1000) data->nonPawnMaterial -= absolute(value);
   }
-  if (promotes) {
+  if (promotion) {
     // The bishop counts ignore promotions, also to a bishop.
     const int gained = pieceValue(placed);
     data->material += gained - pieceValue(piece);
@@ -169,12 +156,9 @@ void undoMove(char* board, move record, evalData* data) {
     if (piece == 'P') board[record.toFile * 8 + 4] = 'p';
     else if (piece == 'p') board[record.toFile * 8 + 3] = 'P';
     else std::printf("Error: enpassant incorrectly reported to undoMove()");
-  } else if (piece == 'K' && from == 4 * 8 + 0) {
-    if (record.toFile == 2) { board[3 * 8 + 0] = '-'; board[0 * 8 + 0] = 'R'; }
-    else if (record.toFile == 6) { board[5 * 8 + 0] = '-'; board[7 * 8 + 0] = 'R'; }
-  } else if (piece == 'k' && from == 4 * 8 + 7) {
-    if (record.toFile == 2) { board[3 * 8 + 7] = '-'; board[0 * 8 + 7] = 'r'; }
-    else if (record.toFile == 6) { board[5 * 8 + 7] = '-'; board[7 * 8 + 7] = 'r'; }
+  } else if (const castlingRook castling = castlingRookOf(piece, from, record.toFile); castling.rook != '-') {
+    board[castling.to] = '-';
+    board[castling.from] = castling.rook;
   }
 
   if (!data) return;

@@ -5,10 +5,11 @@
 #include <climits>
 #include <cstdint>
 
-#include "eval/material.h"
 #include "state/records.h"
 
 namespace engine {
+
+struct evalData;  // eval/material.h
 
 // Search node counter: executeMove adds one per call, legality probes
 // included. The driver resets it at the start of every search.
@@ -53,6 +54,40 @@ inline move recordOnBase(const move& base, int fromFile, int fromRank, int toFil
   record.enPassant = pawn && fromFile != toFile && target == '-';
   if (target != '-' || pawn) record.fiftyMoveCount = 0;
   return record;
+}
+
+// 1 when `piece` arriving on `toRank` is a pawn reaching its last rank.
+inline int promotes(char piece, int toRank) { return (piece == 'P' && toRank == 7) || (piece == 'p' && toRank == 0); }
+
+// The piece a pawn becomes: 'n', 'b', 'r' choose, any other byte a queen,
+// in the pawn's colour.
+inline char promotedPiece(char pawn, char promotion) {
+  char piece;
+  switch (promotion) {
+    case 'n': piece = 'N'; break;
+    case 'b': piece = 'B'; break;
+    case 'r': piece = 'R'; break;
+    default: piece = 'Q'; break;
+  }
+  return pawn == 'p' ? static_cast<char>(piece - 'A' + 'a') : piece;
+}
+
+// The rook that a king move from the king's home square to file c or g
+// carries along: its letter and its squares (file * 8 + rank) before and
+// after. `rook` is '-' for any other move.
+struct castlingRook {
+  char rook;
+  int from, to;
+};
+inline castlingRook castlingRookOf(char piece, int from, int toFile) {
+  if (piece == 'K' && from == 4 * 8 + 0) {
+    if (toFile == 2) return {'R', 0 * 8 + 0, 3 * 8 + 0};
+    if (toFile == 6) return {'R', 7 * 8 + 0, 5 * 8 + 0};
+  } else if (piece == 'k' && from == 4 * 8 + 7) {
+    if (toFile == 2) return {'r', 0 * 8 + 7, 3 * 8 + 7};
+    if (toFile == 6) return {'r', 7 * 8 + 7, 5 * 8 + 7};
+  }
+  return {'-', 0, 0};
 }
 
 // makeMove for the four coordinates packed in a compactMove.

@@ -148,9 +148,7 @@ TEST_P(IsMoveIntoCheck, TestsTheMoversKingAndRestoresTheBoard) {
   const std::string before = boardText(s.board);
   const kingSquares k = findKings(s.board);
   const move m = moveFromText(c.moveText, s);
-  EXPECT_EQ(isMoveIntoCheck(s.board, m, s.side, k.whiteKingFile, k.whiteKingRank, k.blackKingFile,
-                            k.blackKingRank),
-            c.expected);
+  EXPECT_EQ(isMoveIntoCheck(s.board, m, s.side, k), c.expected);
   EXPECT_EQ(boardText(s.board), before);
 }
 
