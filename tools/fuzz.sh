@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang's libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-fuzz/, then fuzzes one of them:
 #
-#   tools/fuzz.sh <setboard|protocol|console> [seconds] [more libFuzzer flags]
+#   tools/fuzz.sh <setboard|protocol|console|uci> [seconds] [more libFuzzer flags]
 #
 # The run starts from a copy of tests/fuzz/corpus/<target> kept in
 # build-fuzz/corpus-<target>, so it grows from run to run without touching
@@ -12,11 +12,11 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-target=${1:?usage: tools/fuzz.sh <setboard|protocol|console> [seconds] [libFuzzer flags]}
+target=${1:?usage: tools/fuzz.sh <setboard|protocol|console|uci> [seconds] [libFuzzer flags]}
 seconds=${2:-60}
 shift $(( $# >= 2 ? 2 : 1 ))
 case "$target" in
-  setboard|protocol|console) ;;
+  setboard|protocol|console|uci) ;;
   *) echo "unknown target: $target" >&2; exit 2 ;;
 esac
 

@@ -1,5 +1,5 @@
 // Entry point: prepares the tables, reads the first line and hands over to
-// the protocol loop or the console game.
+// the UCI loop, the xboard loop or the console game.
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -9,11 +9,50 @@
 #include "frontend/platform.h"
 #include "frontend/prepare.h"
 #include "frontend/protocol.h"
+#include "frontend/uci.h"
 
 namespace {
 
 // The protocol state holds a large input buffer: it lives for the whole run.
 engine::protocolState state;
+engine::uciSession uci;
+
+// A client that starts the engine sends its first command within moments;
+// until then the engine waits a little before greeting a person, so that a
+// UCI client never reads a greeting before its "uci" is answered.
+constexpr int GREETING_GRACE_MS = 100;
+
+int firstCommandArrives() {
+  for (int waited = 0; waited < GREETING_GRACE_MS; waited += 5) {
+    if (engine::checkInput()) return 1;
+    engine::sleepMillis(5);
+  }
+  return engine::checkInput();
+}
+
+// After a first line "xboard": 1 when the next line that is not blank is
+// "uci", as GUIs that probe for the protocol send it. Waits for that line;
+// the queue keeps everything.
+int uciFollowsXboard(engine::inputText* input) {
+  int start = engine::firstLineLength(input);
+  for (;;) {
+    const char* rest = input->text + start;
+    const char* end = static_cast<const char*>(std::memchr(rest, '\n', static_cast<size_t>(input->length - start)));
+    if (!end) {
+      if (input->ended) return 0;
+      engine::readIntoQueue(input);
+      continue;
+    }
+    const int length = static_cast<int>(end - rest) + 1;
+    if (std::strspn(rest, " \t\r") + 1 < static_cast<size_t>(length)) return engine::isUciLine(rest, length);
+    start += length;
+  }
+}
+
+int runUciMode(engine::inputText* input) {
+  engine::resetUciSession(&uci, input);
+  return engine::runUci(&uci);
+}
 
 }  // namespace
 
@@ -24,11 +63,21 @@ int main() {
   // An interface has its first command waiting already; a person is greeted.
   engine::resetProtocol(&state);
   engine::inputText& input = state.pendingInput;
-  if (!engine::checkInput()) std::printf("Hello, please enter your name: \n");
+  if (!firstCommandArrives()) std::printf("Hello, please enter your name: \n");
   while (engine::firstLineLength(&input) == 0 && !input.ended) engine::readIntoQueue(&input);
+
+  // A first line "uci" starts the UCI mode, the first line itself being its
+  // first command.
+  const int firstLength = engine::firstLineLength(&input);
+  if (engine::isUciLine(input.text, firstLength > 0 ? firstLength : input.length)) return runUciMode(&input);
 
   if (std::strncmp(input.text, "xboard", 6) == 0) {
     engine::ignoreInterrupts();
+    if (uciFollowsXboard(&input)) {
+      // Only blank lines stand between the two: the UCI loop skips them.
+      engine::removeInput(&input, firstLength);
+      return runUciMode(&input);
+    }
     return engine::runProtocol(&state);
   }
 

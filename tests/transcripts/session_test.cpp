@@ -16,8 +16,10 @@
 //
 // <name>.out holds the output lines expected, all of them and in order,
 // once the thinking lines (they start with the depth, the score and the
-// time) are left out. A line "~REGEX" matches any line that REGEX matches
-// whole; any other line must be equal.
+// time) and the UCI iteration lines ("info depth ...") are left out. A line
+// "~REGEX" matches any line that REGEX matches whole; any other line must be
+// equal. Wherever a "bestmove" line is printed, an "info depth" line comes
+// right before it.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -47,9 +49,20 @@ std::vector<std::string> readLines(const std::filesystem::path& path) {
   return lines;
 }
 
+std::vector<std::string> allLines(const std::string& output) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; start < output.size(); start = end + 1) {
+    end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    lines.push_back(output.substr(start, end - start));
+  }
+  return lines;
+}
+
 // The output without the thinking lines of the search.
 std::vector<std::string> fixedLines(const std::string& output) {
-  static const std::regex thinking("^[0-9]+ -?[0-9]+ [0-9]+ ");
+  static const std::regex thinking("^[0-9]+ -?[0-9]+ [0-9]+ |^info depth ");
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (std::size_t end; start < output.size(); start = end + 1) {
@@ -153,6 +166,14 @@ TEST_P(Session, PrintsTheExpectedLines) {
   int same = actual.size() == expected.size();
   for (std::size_t i = 0; same && i < actual.size(); ++i) same = lineMatches(expected[i], actual[i]);
   EXPECT_TRUE(same) << "expected:\n" << joined(expected) << "printed (thinking lines left out):\n" << joined(actual);
+
+  // A UCI search ends with its last info line, then its move.
+  const std::vector<std::string> all = allLines(engine.output());
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i].rfind("bestmove", 0) != 0) continue;
+    EXPECT_TRUE(i > 0 && all[i - 1].rfind("info depth ", 0) == 0)
+        << "no info line right before line " << i + 1 << ":\n" << joined(all);
+  }
 }
 
 TEST(ProtocolInput, LongLinesAreCutOrDroppedAndOddBytesRead) {

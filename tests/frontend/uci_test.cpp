@@ -1,0 +1,365 @@
+// The UCI mode's parts that need no running search: which command a line
+// reaches, the words of "go", the time budget, score and move text, the
+// options, and the position a "position" line sets up.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "frontend/input_queue.h"
+#include "frontend/uci.h"
+#include "hash/transposition.h"
+#include "state/make_move.h"
+#include "support/setup.h"
+
+namespace engine {
+namespace {
+
+using testing_support::boardText;
+using testing_support::captureOutput;
+using testing_support::setupFromFen;
+
+// ---- Which handler a line reaches.
+
+struct CommandCase {
+  const char* name;
+  const char* line;
+  const char* command;    // null: no command
+  const char* arguments;  // what follows the command word
+};
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
+
+const CommandCase kCommandCases[] = {
+    {"Uci", "uci", "uci", ""},
+    {"BlanksAround", " \t isready \t", "isready", " \t"},
+    {"NewGameIsNotUci", "ucinewgame", "ucinewgame", ""},
+    {"PositionKeepsItsWords", "position startpos moves e2e4", "position", " startpos moves e2e4"},
+    {"GoWithTabs", "go\tdepth 3", "go", "\tdepth 3"},
+    {"UnknownWordsBeforeACommandAreSkipped", "joho debug on", "debug", " on"},
+    {"FirstCommandWins", "stop quit", "stop", " quit"},
+    {"PrefixIsNoCommand", "goxyz", nullptr, nullptr},
+    {"LongerWordIsNoCommand", "quitting now", nullptr, nullptr},
+    {"CaseMatters", "ISREADY", nullptr, nullptr},
+    {"XboardWordIsNoCommand", "protover 2", nullptr, nullptr},
+    {"Blank", "   ", nullptr, nullptr},
+    {"Empty", "", nullptr, nullptr},
+    {"SetOption", "setoption name Hash value 64", "setoption", " name Hash value 64"},
+    {"PonderHit", "ponderhit", "ponderhit", ""},
+    {"Register", "register later", "register", " later"},
+};
+
+class UciCommand : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(UciCommand, ReachesThisHandler) {
+  const CommandCase& c = GetParam();
+  const char* arguments = "unset";
+  const char* command = findUciCommand(c.line, &arguments);
+  if (!c.command) {
+    EXPECT_EQ(command, nullptr);
+    return;
+  }
+  ASSERT_NE(command, nullptr);
+  EXPECT_STREQ(command, c.command);
+  EXPECT_STREQ(arguments, c.arguments);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UciCommand, testing::ValuesIn(kCommandCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UciModeLine, OnlyTheWordUciWithBlanksAround) {
+  const struct {
+    const char* text;
+    int isUci;
+  } cases[] = {{"uci\n", 1}, {"  uci \r\n", 1}, {"uci", 1},          {"\tuci\t\n", 1}, {"UCI\n", 0},
+               {"ucinewgame\n", 0}, {"uci x\n", 0}, {"xboard\n", 0}, {"\n", 0},       {"uc\n", 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(isUciLine(c.text, static_cast<int>(std::strlen(c.text))), c.isUci) << '"' << c.text << '"';
+  }
+}
+
+// ---- The words of "go".
+
+// The words of a "go" line read in the initial position.
+goParameters goOf(const char* words, std::string* complaints) {
+  gameRecord game;
+  newGame(&game);
+  return parseGo(words, &game, complaints);
+}
+
+TEST(ParseGo, ReadsEveryLimit) {
+  std::string complaints;
+  const goParameters go = goOf(" wtime 60000 btime 50000 winc 1000 binc 900 movestogo 12 movetime 700 depth 5 "
+                                  "nodes 123456 mate 3 infinite ponder", &complaints);
+  EXPECT_EQ(complaints, "");
+  EXPECT_EQ(go.time[0], 60000);
+  EXPECT_EQ(go.time[1], 50000);
+  EXPECT_EQ(go.increment[0], 1000);
+  EXPECT_EQ(go.increment[1], 900);
+  EXPECT_EQ(go.movesToGo, 12);
+  EXPECT_EQ(go.moveTime, 700);
+  EXPECT_EQ(go.depth, 5);
+  EXPECT_EQ(go.nodes, 123456);
+  EXPECT_EQ(go.mate, 3);
+  EXPECT_EQ(go.infinite, 1);
+  EXPECT_EQ(go.ponder, 1);
+  EXPECT_EQ(go.searchMoveCount, -1);
+}
+
+TEST(ParseGo, AbsentLimitsStayUnset) {
+  std::string complaints;
+  const goParameters go = goOf("", &complaints);
+  EXPECT_EQ(go.time[0], -1);
+  EXPECT_EQ(go.time[1], -1);
+  EXPECT_EQ(go.moveTime, -1);
+  EXPECT_EQ(go.nodes, -1);
+  EXPECT_EQ(go.depth, 0);
+  EXPECT_EQ(go.infinite + go.ponder + go.mate + go.movesToGo, 0);
+  EXPECT_EQ(uciTimeBudget(go, 'W', 50), -1);
+}
+
+TEST(ParseGo, SearchMovesKeepsTheLegalOnesAndReadsOn) {
+  std::string complaints;
+  const goParameters go = goOf("searchmoves e2e4 e2e5 g1f3 e7e5 depth 4", &complaints);
+  ASSERT_EQ(go.searchMoveCount, 2);
+  EXPECT_EQ(go.searchMoves[0], makeCompactMove(4, 1, 4, 3));
+  EXPECT_EQ(go.searchMoves[1], makeCompactMove(6, 0, 5, 2));
+  EXPECT_EQ(go.depth, 4);
+  EXPECT_NE(complaints.find("e2e5"), std::string::npos) << complaints;
+  EXPECT_NE(complaints.find("e7e5"), std::string::npos) << complaints;
+}
+
+TEST(ParseGo, SearchMovesWithoutALegalMoveSearchesAll) {
+  std::string complaints;
+  const goParameters go = goOf("searchmoves a1a8 zz", &complaints);
+  EXPECT_EQ(go.searchMoveCount, -1);
+  EXPECT_NE(complaints.find("all moves"), std::string::npos) << complaints;
+}
+
+TEST(ParseGo, BadNumbersAndUnknownWordsAreReportedAndSkipped) {
+  std::string complaints;
+  const goParameters go = goOf("depth x wtime -300 frobnicate nodes 0 movetime 12abc btime 99999999999999999999", &complaints);
+  EXPECT_EQ(go.depth, 0);
+  EXPECT_EQ(go.time[0], 0);  // a clock already past zero
+  EXPECT_EQ(go.nodes, 1);
+  EXPECT_EQ(go.moveTime, -1);
+  EXPECT_EQ(go.time[1], -1);
+  EXPECT_NE(complaints.find("depth"), std::string::npos);
+  EXPECT_NE(complaints.find("frobnicate"), std::string::npos);
+  EXPECT_NE(complaints.find("movetime"), std::string::npos);
+  EXPECT_NE(complaints.find("btime"), std::string::npos);
+}
+
+// ---- The time budget.
+
+struct BudgetCase {
+  const char* name;
+  const char* go;
+  char side;
+  int overhead;
+  std::int64_t budget;
+};
+void PrintTo(const BudgetCase& c, std::ostream* os) { *os << c.name; }
+
+// Worked by hand: a fortieth of the time left plus the increment, or the
+// time left over the moves to go; never above the time left less the
+// overhead and the 20 ms reserve.
+const BudgetCase kBudgetCases[] = {
+    {"FortiethPlusIncrement", "wtime 60000 btime 1000 winc 1000 binc 0", 'W', 50, 1500 + 1000},
+    {"BlackReadsItsOwnClock", "wtime 1000 btime 80000 winc 0 binc 500", 'B', 50, 2000 + 500},
+    {"MovesToGoSpreadsTheTime", "wtime 30000 btime 30000 movestogo 10", 'W', 50, 3000},
+    {"LastMoveOfTheControlKeepsTheReserve", "wtime 10000 btime 10000 movestogo 1", 'W', 50, 10000 - 70},
+    {"IncrementAboveTheClockIsCapped", "wtime 1000 btime 1000 winc 1000 binc 1000", 'W', 50, 1000 - 70},
+    {"OverheadAboveTheClockGivesZero", "wtime 60 btime 60", 'B', 50, 0},
+    {"LargeOverhead", "wtime 10000 btime 10000 winc 8000 binc 8000", 'W', 5000, 10000 - 5020},
+    {"MoveTimeLessOverhead", "movetime 1000", 'W', 50, 950},
+    {"MoveTimeBelowOverhead", "movetime 49", 'W', 50, 0},
+    {"MoveTimeCappedByTheClock", "movetime 5000 wtime 2000", 'W', 50, 2000 - 70},
+    {"OnlyTheOpponentsClock", "wtime 60000", 'B', 50, -1},
+    {"DepthAloneHasNoTimeLimit", "depth 7", 'W', 50, -1},
+};
+
+class UciBudget : public testing::TestWithParam<BudgetCase> {};
+
+TEST_P(UciBudget, IsThis) {
+  const BudgetCase& c = GetParam();
+  std::string complaints;
+  const goParameters go = goOf(c.go, &complaints);
+  EXPECT_EQ(uciTimeBudget(go, c.side, c.overhead), c.budget);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UciBudget, testing::ValuesIn(kBudgetCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Score and move text.
+
+TEST(UciScore, CentipawnsTowardZeroAndMatesInMoves) {
+  const struct {
+    int value;
+    const char* text;
+  } cases[] = {
+      {250, "cp 25"},        {-25, "cp -2"},           {0, "cp 0"},
+      {899999, "cp 89999"},  {MATEVAL - 1000, "mate 1"}, {MATEVAL - 3000, "mate 2"},
+      {-(MATEVAL - 2000), "mate -1"}, {-(MATEVAL - 4000), "mate -2"}, {HASHMATEVAL, "mate 50"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(uciScore(c.value), c.text) << c.value;
+}
+
+TEST(UciMoveText, PromotionsInLowerCase) {
+  auto textOf = [](const char* fen, int fromFile, int fromRank, int toFile, int toRank, char promotion) {
+    const auto s = setupFromFen(fen);
+    move record = makeMove(fromFile, fromRank, toFile, toRank, s.lastMove, s.board);
+    if (promotion) record.promotion = promotion;
+    return uciMoveText(record);
+  };
+  EXPECT_EQ(textOf("4k3/P7/8/8/8/8/8/4K3 w - - 0 1", 0, 6, 0, 7, 0), "a7a8q");
+  EXPECT_EQ(textOf("4k3/P7/8/8/8/8/8/4K3 w - - 0 1", 0, 6, 0, 7, 'n'), "a7a8n");
+  EXPECT_EQ(textOf("4k3/8/8/8/8/8/7p/4K3 b - - 0 1", 7, 1, 7, 0, 'r'), "h2h1r");
+  EXPECT_EQ(textOf("4k3/8/8/8/8/8/8/4K2R w K - 0 1", 4, 0, 6, 0, 0), "e1g1");
+  EXPECT_EQ(textOf("4k3/8/8/8/8/8/P7/4K3 w - - 0 1", 0, 1, 0, 3, 0), "a2a4");
+}
+
+// ---- Lines through the loop's handlers, without a search.
+
+class UciLines : public testing::Test {
+ protected:
+  void SetUp() override {
+    input_ = std::make_unique<inputText>();
+    clearInput(input_.get());
+    session_ = std::make_unique<uciSession>();
+    resetUciSession(session_.get(), input_.get());
+  }
+  void TearDown() override { ASSERT_EQ(resizeTransposition(DEFAULT_TABLE_MEGABYTES), 1); }
+
+  std::string handle(const std::string& line) {
+    return captureOutput([&] { EXPECT_EQ(handleUciLine(session_.get(), line.c_str()), 1); });
+  }
+  std::string boardOf(const char* fen) { return boardText(setupFromFen(fen).board); }
+
+  std::unique_ptr<inputText> input_;
+  std::unique_ptr<uciSession> session_;
+};
+
+TEST_F(UciLines, HandshakeNamesEveryOptionThenUciok) {
+  EXPECT_EQ(handle("uci"),
+            "id name Vadav-Talvo 1.466\n"
+            "id author the Vadav-Talvo developers\n"
+            "option name Hash type spin default 32 min 1 max 65536\n"
+            "option name Clear Hash type button\n"
+            "option name Ponder type check default false\n"
+            "option name Move Overhead type spin default 50 min 0 max 5000\n"
+            "uciok\n");
+  EXPECT_EQ(handle("isready"), "readyok\n");
+}
+
+TEST_F(UciLines, QuitEndsTheLoopAndGarbageDoesNot) {
+  std::string printed = captureOutput([&] { EXPECT_EQ(handleUciLine(session_.get(), "quit"), 0); });
+  EXPECT_EQ(printed, "");
+  EXPECT_EQ(handle("xyzzy plugh"), "info string unknown command 'xyzzy'\n");
+  EXPECT_EQ(handle(std::string("\x01\x7f\xff", 3)), "info string unknown command '\?\?\?'\n");
+  EXPECT_EQ(handle(""), "");
+  EXPECT_EQ(handle("stop"), "");
+  EXPECT_EQ(handle("ponderhit"), "");
+  EXPECT_EQ(handle("debug on"), "");
+}
+
+TEST_F(UciLines, OptionsByNameInAnyCase) {
+  EXPECT_EQ(handle("setoption name move overhead value 120"), "");
+  EXPECT_EQ(session_->options.moveOverhead, 120);
+  EXPECT_EQ(handle("setoption name PONDER value true"), "");
+  EXPECT_EQ(session_->options.ponder, 1);
+  EXPECT_EQ(handle("setoption name Hash value 3"), "");
+  EXPECT_EQ(transposition.megabytes, 2);  // rounded down to a power of two
+  EXPECT_EQ(handle("setoption name Clear Hash"), "");
+}
+
+TEST_F(UciLines, BadOptionsChangeNothing) {
+  const struct {
+    const char* line;
+    const char* says;
+  } cases[] = {
+      {"setoption name Move Overhead value 5001", "Move Overhead takes"},
+      {"setoption name Move Overhead value -1", "Move Overhead takes"},
+      {"setoption name Move Overhead value ten", "Move Overhead takes"},
+      {"setoption name Move Overhead", "Move Overhead takes"},
+      {"setoption name Hash value 0", "Hash takes"},
+      {"setoption name Hash value 65537", "Hash takes"},
+      {"setoption name Ponder value maybe", "Ponder takes"},
+      {"setoption name Threads value 4", "unknown option 'Threads'"},
+      {"setoption Hash 64", "setoption needs a name"},
+  };
+  for (const auto& c : cases) {
+    const std::string printed = handle(c.line);
+    EXPECT_EQ(printed.rfind("info string ", 0), 0u) << c.line << " printed " << printed;
+    EXPECT_NE(printed.find(c.says), std::string::npos) << c.line << " printed " << printed;
+    EXPECT_EQ(session_->options.moveOverhead, UCI_OVERHEAD_DEFAULT);
+    EXPECT_EQ(session_->options.ponder, 0);
+    EXPECT_EQ(transposition.megabytes, DEFAULT_TABLE_MEGABYTES);
+  }
+}
+
+TEST_F(UciLines, PositionPlaysTheMovesFromStartOrFen) {
+  EXPECT_EQ(handle("position startpos moves e2e4 e7e5 g1f3"), "");
+  EXPECT_EQ(boardText(session_->game.board),
+            boardOf("rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2"));
+  EXPECT_EQ(session_->game.sideToMove, 'B');
+  EXPECT_EQ(historyCount(session_->game), 4);
+
+  // Counters may be left out; an under-promotion is played as sent.
+  EXPECT_EQ(handle("position fen 8/4P3/8/8/8/8/k7/7K w - - moves e7e8n a2a1"), "");
+  EXPECT_EQ(boardText(session_->game.board), boardOf("4N3/8/8/8/8/8/8/k6K w - - 1 2"));
+  EXPECT_EQ(session_->game.sideToMove, 'W');
+}
+
+TEST_F(UciLines, BadFenKeepsThePositionBefore) {
+  handle("position startpos moves d2d4");
+  const std::string before = boardText(session_->game.board);
+  for (const char* line : {"position fen 8/8/8/8/8/8/8/8 w - - 0 1",
+                           "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1",
+                           "position fen", "position", "position somewhere"}) {
+    const std::string printed = handle(line);
+    EXPECT_EQ(printed.rfind("info string ", 0), 0u) << line;
+    EXPECT_EQ(boardText(session_->game.board), before) << line;
+    EXPECT_EQ(session_->game.sideToMove, 'B') << line;
+  }
+}
+
+TEST_F(UciLines, IllegalMoveStopsThePositionBeforeIt) {
+  const struct {
+    const char* line;
+    const char* fen;  // the position taken
+  } cases[] = {
+      {"position startpos moves e2e4 e7e5 e1e3 g1f3", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"},
+      {"position startpos moves e2e4q", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+      {"position startpos moves e2e4 0000", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"},
+      {"position startpos moves e2", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+      {"position fen 8/4P3/8/8/8/8/k7/7K w - - 0 1 moves e7e8x", "8/4P3/8/8/8/8/k7/7K w - - 0 1"},
+  };
+  for (const auto& c : cases) {
+    const std::string printed = handle(c.line);
+    EXPECT_EQ(printed.rfind("info string illegal move '", 0), 0u) << c.line << " printed " << printed;
+    EXPECT_EQ(boardText(session_->game.board), boardOf(c.fen)) << c.line;
+  }
+}
+
+TEST_F(UciLines, GamesOfAnyLength) {
+  // Knights out and back, 150 times: 600 half-moves in one line.
+  std::string line = "position startpos moves";
+  for (int i = 0; i < 150; ++i) line += " g1f3 g8f6 f3g1 f6g8";
+  EXPECT_EQ(handle(line), "");
+  EXPECT_EQ(historyCount(session_->game), 601);
+  EXPECT_EQ(boardText(session_->game.board), boardOf(testing_support::kInitialFen));
+  EXPECT_EQ(session_->game.sideToMove, 'W');
+}
+
+TEST_F(UciLines, NewGameGoesBackToTheStart) {
+  handle("position startpos moves e2e4");
+  EXPECT_EQ(handle("ucinewgame"), "");
+  EXPECT_EQ(boardText(session_->game.board), boardOf(testing_support::kInitialFen));
+  EXPECT_EQ(historyCount(session_->game), 1);
+}
+
+}  // namespace
+}  // namespace engine

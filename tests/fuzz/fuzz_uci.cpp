@@ -1,0 +1,141 @@
+// Fuzz target: the bytes as UCI lines through the real loop, in process.
+// Two changes keep a run short and repeatable: the session holds every
+// search to two plies and a few milliseconds, and the input ends where the
+// bytes end (reading more finds the end once the pipe is empty).
+//
+// Standard input is a pipe whose writing end stays with the target, so the
+// search's input poll finds only what the target puts there. Lines that
+// start with the byte 0x01 arrive during a search instead: they are written,
+// without that byte, into the pipe before the loop starts, where the first
+// search's poll finds them (or the loop, when no search comes first).
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "frontend/platform.h"
+#include "frontend/uci.h"
+#include "fuzz/fuzz_support.h"
+#include "hash/transposition.h"
+
+namespace {
+
+constexpr int SEARCH_DEPTH = 2;
+constexpr std::int64_t SEARCH_MILLIS = 20;
+// Tables above this are refused, as memory that cannot be had: the run
+// stays small, and the refusal path is fuzzed too.
+constexpr std::size_t LARGEST_TABLE = std::size_t{64} << 20;
+
+constexpr char DURING_SEARCH = '\x01';
+
+int inputWriter = -1;  // the pipe's writing end, open for the life of the process
+
+void quietInput() {
+  if (inputWriter >= 0) return;
+  int ends[2];
+  if (pipe(ends) != 0 || dup2(ends[0], STDIN_FILENO) < 0) std::abort();
+  close(ends[0]);
+  inputWriter = ends[1];
+}
+
+void* smallTablesOnly(std::size_t bytes) {
+  if (bytes > LARGEST_TABLE) return nullptr;
+  return std::calloc(1, bytes);
+}
+
+void releaseTable(void* memory, std::size_t) { std::free(memory); }
+
+// What is in the pipe is read; after that the input has ended.
+int readUntilEmpty(engine::inputText* input) {
+  if (engine::checkInput()) return engine::readIntoQueue(input);
+  input->ended = 1;
+  return 0;
+}
+
+// What no search read stays out of the next run.
+void drainInput() {
+  char bytes[256];
+  while (engine::checkInput()) {
+    if (read(STDIN_FILENO, bytes, sizeof bytes) <= 0) break;
+  }
+}
+
+// Splits the bytes into the queued input and the lines for the pipe.
+std::string splitInput(const std::uint8_t* data, std::size_t size, std::string* during) {
+  std::string queued;
+  std::size_t start = 0;
+  while (start < size) {
+    std::size_t end = start;
+    while (end < size && data[end] != '\n') ++end;
+    const char* line = reinterpret_cast<const char*>(data + start);
+    const std::size_t length = end - start;
+    if (length > 0 && line[0] == DURING_SEARCH) {
+      during->append(line + 1, length - 1);
+      *during += '\n';
+    } else {
+      queued.append(line, length);
+      if (end < size) queued += '\n';
+    }
+    start = end + 1;
+  }
+  return queued;
+}
+
+void checkSession(const engine::uciSession* s) {
+  using engine::fuzzing::check;
+  engine::fuzzing::checkBoard(s->game.board);
+  check(s->game.sideToMove == 'W' || s->game.sideToMove == 'B', "side to move is neither W nor B");
+  check(!s->game.moves.empty(), "the game record is empty");
+  check(std::memcmp(&s->game.moves.back(), &s->game.lastMove, sizeof s->game.lastMove) == 0,
+        "the last record of the game differs from lastMove");
+  check(s->options.moveOverhead >= 0 && s->options.moveOverhead <= engine::UCI_OVERHEAD_MAX,
+        "Move Overhead out of its range");
+  check(s->input->length >= 0 && s->input->length <= engine::PENDING_CAPACITY &&
+            s->input->text[s->input->length] == '\0',
+        "the input queue lost its bounds");
+  check(engine::transposition.megabytes >= engine::MIN_TABLE_MEGABYTES &&
+            engine::transposition.megabytes <= static_cast<long long>(LARGEST_TABLE >> 20),
+        "the table has a size it should not have");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace engine;
+  static int firstRun = 1;
+  fuzzing::prepareOnce();
+  quietInput();
+  if (firstRun) {
+    firstRun = 0;
+    useTableMemory(tableMemory{smallTablesOnly, releaseTable});
+    if (!resizeTransposition(DEFAULT_TABLE_MEGABYTES)) std::abort();
+  }
+  static inputText* input = new inputText;  // about a megabyte: never on the stack
+  static uciSession* s = new uciSession;
+  clearInput(input);
+  resetUciSession(s, input);
+  s->readMore = readUntilEmpty;
+  s->depthCap = SEARCH_DEPTH;
+  s->timeCap = SEARCH_MILLIS;
+
+  std::string during;
+  std::string queued = splitInput(data, size, &during);
+  if (queued.size() > static_cast<std::size_t>(PENDING_CAPACITY)) queued.resize(PENDING_CAPACITY);
+  appendInput(input, queued.data(), static_cast<int>(queued.size()));
+  // Short inputs go into the pipe in one piece: it never fills.
+  if (!during.empty() && write(inputWriter, during.data(), during.size()) != static_cast<ssize_t>(during.size())) {
+    std::abort();
+  }
+
+  fuzzing::check(runUci(s) == 0, "the loop ended with a failing status");
+  checkSession(s);
+  drainInput();
+  // Every run starts from the table size a new process has.
+  if (transposition.megabytes != DEFAULT_TABLE_MEGABYTES && !resizeTransposition(DEFAULT_TABLE_MEGABYTES)) {
+    std::abort();
+  }
+  return 0;
+}
