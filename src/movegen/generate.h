@@ -15,7 +15,10 @@ inline constexpr int GEN_NO_MOVE = 1;
 inline constexpr int GEN_KING_CAPTURE = 4;
 
 // All pseudo-legal moves of `side` except `hashMove` (a compactMove, NOVAL
-// for none). Returns the number written; sets *status.
+// for none). Returns the number written; sets *status. The ordering values
+// also read PVline and PVlinecompact (search/move_stack.h), the line of the
+// last finished iteration: a move that the line gives the same side (the
+// engine's when `turn` is 1, its opponent's when -1) gets a bonus.
 int generate(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status, int hashMove,
              int recaptureSquare, int turn);
 

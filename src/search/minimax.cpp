@@ -153,12 +153,12 @@ int adoptAtRoot(move candidate, int value, int* score, int* alpha, int beta, int
     prependLine(line, candidate, childLine);
     childLine->moveCount = 0;
     if (*score > beta) {
-      *bound = 2;
+      *bound = BOUND_LOWER;
       return 1;
     }
     if (*score > *alpha) {
       *alpha = *score;
-      *bound = 0;
+      *bound = BOUND_EXACT;
     }
   } else if (value == *score && (std::rand() & 1)) {
     // Equal root moves are chosen between at random.
@@ -171,7 +171,7 @@ int adoptAtRoot(move candidate, int value, int* score, int* alpha, int beta, int
 void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, int depth, int alpha, int beta,
                 move* bestMove, int* score, std::uint64_t key, positionHistory* history, searchLine* line) {
   // 1. Set-up. At depth 1 the clock is not read, so every root move is searched.
-  int bound = 1;
+  int bound = BOUND_UPPER;
   std::int64_t now = 0;
   int hashMove = NOVAL;
   searchLine childLine;
@@ -224,7 +224,7 @@ void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, 
     *score = NOVAL;
     return;
   }
-  if (bound == 1 || ctx->rootMoves) return;
+  if (bound == BOUND_UPPER || ctx->rootMoves) return;
   recordHash(ORIGIN_ROOT, low(key), high(key), depth, bound, ctx->engineSide, *score, 0, bestMove);
 }
 
@@ -322,7 +322,7 @@ void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int
   std::int64_t now = ctx->clock.read();
   int searchedCount = 0;
   int hashSearched = 0;
-  int bound = turn == 1 ? 1 : 2;
+  int bound = turn == 1 ? BOUND_UPPER : BOUND_LOWER;
   *score = NOVAL;
   searchLine childLine;
   childLine.moveCount = 0;

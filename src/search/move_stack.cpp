@@ -128,21 +128,21 @@ int isNewBest(int turn, int value, int* best) {
 int checkPruning(int turn, const int* value, int* alpha, int* beta, int* bound) {
   if (turn == 1) {
     if (*value > *beta) {
-      if (bound) *bound = 2;
+      if (bound) *bound = BOUND_LOWER;
       return 1;
     }
     if (*value > *alpha) {
       *alpha = *value;
-      if (bound) *bound = 0;
+      if (bound) *bound = BOUND_EXACT;
     }
   } else if (turn == -1) {
     if (*value < *alpha) {
-      if (bound) *bound = 1;
+      if (bound) *bound = BOUND_UPPER;
       return 1;
     }
     if (*value < *beta) {
       *beta = *value;
-      if (bound) *bound = 0;
+      if (bound) *bound = BOUND_EXACT;
     }
   }
   return 0;
