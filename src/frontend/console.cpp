@@ -55,7 +55,7 @@ int parseSquare(const char* text, int* file, int* rank) {
 int getMove(char* board, move lastMove, const char* playerName, char humanSide, inputText* input, move* chosen) {
   char line[LINE_SIZE];
   for (;;) {
-    // 1.-2. Origin and target squares.
+    // 1. Origin and target squares.
     std::printf("\n\nPlease enter your move, %s.\n", playerName);
     std::printf("Please enter origin square (ex. e2):");
     if (!readLine(input, line, sizeof line)) return 0;
@@ -65,7 +65,7 @@ int getMove(char* board, move lastMove, const char* playerName, char humanSide, 
     if (!readLine(input, line, sizeof line)) return 0;
     valid = parseSquare(line, &toFile, &toRank) && valid;
 
-    // 3. Colours first, then the full rules.
+    // 2. Colours first, then the full rules.
     if (valid) {
       const char origin = board[fromFile * 8 + fromRank];
       const char target = board[toFile * 8 + toRank];
@@ -79,14 +79,14 @@ int getMove(char* board, move lastMove, const char* playerName, char humanSide, 
       valid = isLegal(candidate, board, lastMove);
     }
     if (!valid) {
-      // 4. Refused: the board again, and the question again.
+      // 3. Refused: the board again, and the question again.
       std::printf("\nI'm sorry, but that move is not valid");
       printBoard(board);
       printChecks(board);
       continue;
     }
 
-    // 5. A pawn reaching the last rank asks what it becomes.
+    // 4. A pawn reaching the last rank asks what it becomes.
     const char piece = board[fromFile * 8 + fromRank];
     if ((piece == 'P' && toRank == 7) || (piece == 'p' && toRank == 0)) {
       for (;;) {
