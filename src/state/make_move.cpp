@@ -84,10 +84,12 @@ void executeMove(char* board, move record, evalData* data) {
   board[to] = placed;
 
   // 2. Castling moves the rook too.
-  const castlingRook castling = castlingRookOf(piece, from, record.toFile);
-  if (castling.rook != '-') {
-    board[castling.from] = '-';
-    board[castling.to] = castling.rook;
+  if (piece == 'K' || piece == 'k') {
+    const castlingRook castling = castlingRookOf(piece, from, record.toFile);
+    if (castling.rook != '-') {
+      board[castling.from] = '-';
+      board[castling.to] = castling.rook;
+    }
   }
 
   // 3. En passant removes the pawn beside the origin.
