@@ -3,6 +3,8 @@
 // pawn, signed from White's point of view.
 #pragma once
 
+#include "state/records.h"
+
 namespace engine {
 
 // Incremental summary of a position. Fields 0..7 come from buildEvalData;
@@ -18,6 +20,11 @@ struct evalData {
   int whiteKingFile, whiteKingRank, blackKingFile, blackKingRank;
 };
 static_assert(sizeof(evalData) == 12 * 4, "evalData is twelve 32-bit fields");
+
+// The king squares the summary keeps, as the check tests take them.
+inline kingSquares kingsOf(const evalData* data) {
+  return {data->whiteKingFile, data->whiteKingRank, data->blackKingFile, data->blackKingRank};
+}
 
 // Rank -> table row for a white piece (row 0 is the far side from its owner).
 inline constexpr int flipJ[8] = {7, 6, 5, 4, 3, 2, 1, 0};

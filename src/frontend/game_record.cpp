@@ -21,8 +21,8 @@ char other(char side) { return side == 'W' ? 'B' : 'W'; }
 gameEnd endTests(gameRecord* game, std::uint64_t key) {
   gameEnd end{};
   const int mate = isMate(game->board, game->lastMove);
-  end.checkmate = mate >= 2;
-  end.stalemate = mate == 1;
+  end.checkmate = mate == WHITE_IS_MATED || mate == BLACK_IS_MATED;
+  end.stalemate = mate == STALEMATE;
   end.insufficientMaterial = insufficientMaterial(game->board);
   end.fiftyMoves = game->lastMove.fiftyMoveCount > 99;
   end.repetition = findPosition(&game->positions, key) > 2;

@@ -7,6 +7,7 @@
 #include "frontend/protocol.h"
 #include "frontend/thinking.h"
 #include "search/driver.h"
+#include "state/make_move.h"
 #include "state/position.h"
 
 namespace engine {
@@ -62,8 +63,7 @@ void engineMove(protocolState* s) {
   // The promotion piece is written as the protocol expects it.
   std::printf("move ");
   printMoveText(best);
-  const int promotes = (best.piece == 'P' && best.toRank == 7) || (best.piece == 'p' && best.toRank == 0);
-  if (promotes) std::printf("%c", best.promotion == 'X' ? 'q' : best.promotion);
+  if (promotes(best.piece, best.toRank)) std::printf("%c", best.promotion == 'X' ? 'q' : best.promotion);
   std::printf("\n");
   announceResults(s, end);
 }

@@ -89,9 +89,7 @@ int readNumber(const std::string& word, long long* value) {
   return 1;
 }
 
-int isPromotionMove(const move& record) {
-  return (record.piece == 'P' && record.toRank == 7) || (record.piece == 'p' && record.toRank == 0);
-}
+int isPromotionMove(const move& record) { return promotes(record.piece, record.toRank); }
 
 // Writes the move's coordinate text at `out` (room for 6 bytes); returns its length.
 int writeMove(char* out, const move& record) {

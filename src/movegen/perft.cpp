@@ -11,10 +11,6 @@ namespace engine {
 
 namespace {
 
-kingSquares kingsOf(const evalData* data) {
-  return {data->whiteKingFile, data->whiteKingRank, data->blackKingFile, data->blackKingRank};
-}
-
 std::uint64_t perftFrom(char* board, move lastMove, char side, int depth, evalData* data, move* moveTop,
                         int* sortTop) {
   int status = 0;

@@ -47,10 +47,6 @@ constexpr int ORIGIN_TABLE_MOVE_ONLY = 9;
 unsigned low(std::uint64_t key) { return static_cast<unsigned>(key); }
 unsigned high(std::uint64_t key) { return static_cast<unsigned>(key >> 32); }
 
-kingSquares kingsOf(const evalData* data) {
-  return {data->whiteKingFile, data->whiteKingRank, data->blackKingFile, data->blackKingRank};
-}
-
 // Whether `lastMove` left the side to move in check. Its king was not
 // attacked before the move: the parent's entry test threw such positions out.
 int leftInCheck(move lastMove, char toMove, const char* board, const evalData* data) {
