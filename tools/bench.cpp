@@ -25,6 +25,7 @@ struct benchPosition {
   const char* fen;
 };
 
+// clang-format off
 const benchPosition positions[] = {
     {"start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
     {"italian", "r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4"},
@@ -38,6 +39,7 @@ const benchPosition positions[] = {
     {"pawn-ending", "8/8/1k6/8/2PK4/8/8/8 w - - 0 1"},
     {"queen-ending", "8/6k1/8/4q3/8/2Q5/5K2/8 b - - 0 1"},
 };
+// clang-format on
 
 }  // namespace
 
@@ -73,8 +75,8 @@ int main(int argc, char** argv) {
     const engine::move best = engine::buildTree(board, lastMove, depth, side, &score, &history, nullptr, 1);
     const std::int64_t elapsed = engine::getTime() - start;
     totalNodes += engine::GLOBAL_nodes;
-    std::fprintf(stderr, "%-14s depth %2d  nodes %12" PRId64 "  time %7" PRId64 " ms  best %c%d%c%d\n", p.name,
-                 depth, engine::GLOBAL_nodes, elapsed, 'a' + best.fromFile, best.fromRank + 1, 'a' + best.toFile,
+    std::fprintf(stderr, "%-14s depth %2d  nodes %12" PRId64 "  time %7" PRId64 " ms  best %c%d%c%d\n", p.name, depth,
+                 engine::GLOBAL_nodes, elapsed, 'a' + best.fromFile, best.fromRank + 1, 'a' + best.toFile,
                  best.toRank + 1);
   }
   const std::int64_t elapsed = engine::getTime() - benchStart;

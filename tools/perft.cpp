@@ -51,8 +51,7 @@ int main(int argc, char** argv) {
 
   std::uint64_t leaves;
   if (divide) {
-    leaves = engine::perftDivide(board, lastMove, side, static_cast<int>(depth), &data,
-                                 printRootMove, nullptr);
+    leaves = engine::perftDivide(board, lastMove, side, static_cast<int>(depth), &data, printRootMove, nullptr);
   } else {
     leaves = engine::perft(board, lastMove, side, static_cast<int>(depth), &data);
   }

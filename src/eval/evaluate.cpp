@@ -68,17 +68,16 @@ int evaluate(const char* board, char engineSide, move lastMove, int turn, const 
 
   // 1. Fifty-move rule: a draw, unless the last move left its own king attacked.
   if (lastMove.fiftyMoveCount > 99) {
-    const kingSquares kings = data ? kingSquares{data->whiteKingFile, data->whiteKingRank, data->blackKingFile,
-                                                 data->blackKingRank}
-                                   : findKings(board);
-    const int attacked = inCheck(justMoved, board, kings.whiteKingFile, kings.whiteKingRank,
-                                 kings.blackKingFile, kings.blackKingRank);
+    const kingSquares kings =
+        data ? kingSquares{data->whiteKingFile, data->whiteKingRank, data->blackKingFile, data->blackKingRank}
+             : findKings(board);
+    const int attacked =
+        inCheck(justMoved, board, kings.whiteKingFile, kings.whiteKingRank, kings.blackKingFile, kings.blackKingRank);
     return attacked ? ILLEGALVAL : 0;
   }
 
   // 2. The summary, kept by the moves or counted from the board.
-  const sums s = data ? sums{data->material, data->nonPawnMaterial, data->placement, data->whitePawns,
-                             data->blackPawns}
+  const sums s = data ? sums{data->material, data->nonPawnMaterial, data->placement, data->whitePawns, data->blackPawns}
                       : sumsFromBoard(board);
   // 3. Material and placement.
   int score = s.material + s.placement;

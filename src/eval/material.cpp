@@ -28,23 +28,19 @@ constexpr int placementFor(int file, int rank, char piece, int gamestate) {
   const int index = (white ? flipJ[rank] : rank) * 8 + file;
   int value;
   switch (piece) {
-    case 'P': case 'p':
-      value = gamestate == 3 ? pawnPlacementEndgame[index] : pawnPlacement[index];
-      break;
-    case 'N': case 'n':
-      value = knightPlacement[index];
-      break;
-    case 'B': case 'b':
-      value = gamestate == 1 ? bishopPlacement[index] : 0;
-      break;
-    case 'R': case 'r': case 'Q': case 'q':
-      value = gamestate == 1 ? 0 : 50;
-      break;
-    case 'K': case 'k':
-      value = gamestate == 1 ? kingPlacement[index] : kingPlacementEndgame[index];
-      break;
-    default:
-      return 0;
+    case 'P':
+    case 'p': value = gamestate == 3 ? pawnPlacementEndgame[index] : pawnPlacement[index]; break;
+    case 'N':
+    case 'n': value = knightPlacement[index]; break;
+    case 'B':
+    case 'b': value = gamestate == 1 ? bishopPlacement[index] : 0; break;
+    case 'R':
+    case 'r':
+    case 'Q':
+    case 'q': value = gamestate == 1 ? 0 : 50; break;
+    case 'K':
+    case 'k': value = gamestate == 1 ? kingPlacement[index] : kingPlacementEndgame[index]; break;
+    default: return 0;
   }
   if (!white) value = -value;
   // Knights count half in the endgame; the halving follows the negation.
@@ -98,13 +94,18 @@ evalData buildEvalData(const char* board) {
       switch (piece) {
         case 'P': ++data.whitePawns; break;
         case 'p': ++data.blackPawns; break;
-        case 'B': case 'b':
-          if ((file + rank) % 2) ++data.lightBishops; else ++data.darkBishops;
+        case 'B':
+        case 'b':
+          if ((file + rank) % 2) ++data.lightBishops;
+          else ++data.darkBishops;
           data.nonPawnMaterial += value < 0 ? -value : value;
           break;
-        case 'N': case 'n': case 'R': case 'r': case 'Q': case 'q':
-          data.nonPawnMaterial += value < 0 ? -value : value;
-          break;
+        case 'N':
+        case 'n':
+        case 'R':
+        case 'r':
+        case 'Q':
+        case 'q': data.nonPawnMaterial += value < 0 ? -value : value; break;
         default: break;
       }
     }

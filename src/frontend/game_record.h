@@ -13,15 +13,15 @@ namespace engine {
 struct gameRecord {
   char board[64];
   move lastMove;
-  char sideToMove;           // 'W' or 'B'
-  std::vector<move> moves;   // [0] the start record, then every move played; back() is lastMove
-  positionHistory positions; // game positions since the last irreversible move
+  char sideToMove;            // 'W' or 'B'
+  std::vector<move> moves;    // [0] the start record, then every move played; back() is lastMove
+  positionHistory positions;  // game positions since the last irreversible move
 };
 
 // Which end-of-game tests fired. Each test is made on its own, so a mate
 // that is also the fiftieth move sets both.
 struct gameEnd {
-  int checkmate;             // the side to move is mated: the side of lastMove wins
+  int checkmate;  // the side to move is mated: the side of lastMove wins
   int stalemate;
   int insufficientMaterial;  // no pawn, and too little for either side to mate
   int fiftyMoves;            // a hundred half-moves without a capture or a pawn move

@@ -53,8 +53,7 @@ std::int64_t getTime() { return monotonicMillis() - programStart; }
 
 void sleepMillis(int milliseconds) {
   timespec remaining{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
-  while (nanosleep(&remaining, &remaining) < 0 && errno == EINTR) {
-  }
+  while (nanosleep(&remaining, &remaining) < 0 && errno == EINTR) {}
 }
 
 void adviseHugePages(const void* address, std::size_t bytes) {

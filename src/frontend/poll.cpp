@@ -8,7 +8,7 @@
 namespace engine {
 
 int isStopCommand(const char* line, int analyzing, int bareMoves) {
-  static const char* const stops[] = {"new",    "quit", "force",  "usermove", "?",   "result",
+  static const char* const stops[] = {"new",      "quit", "force",  "usermove", "?",   "result",
                                       "setboard", "undo", "remove", "analyze",  "exit"};
   for (const char* command : stops) {
     if (std::strncmp(line, command, std::strlen(command)) == 0) return 1;

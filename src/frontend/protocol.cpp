@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frontend/protocol_game.h"
 #include "frontend/platform.h"
+#include "frontend/protocol_game.h"
 #include "frontend/thinking.h"
 #include "hash/transposition.h"
 #include "search/driver.h"
@@ -17,9 +17,7 @@ namespace engine {
 
 namespace {
 
-int startsWith(const char* line, const char* command) {
-  return std::strncmp(line, command, std::strlen(command)) == 0;
-}
+int startsWith(const char* line, const char* command) { return std::strncmp(line, command, std::strlen(command)) == 0; }
 
 int clampToInt(long long value) {
   if (value < 0) return 0;
@@ -222,9 +220,10 @@ int onBlack(protocolState* s, const char*) {
 }
 
 int onProtover(protocolState* s, const char*) {
-  std::printf("feature usermove=1 setboard=1 colors=0 time=1 draw=0 sigint=0 sigterm=0 reuse=1 ics=1 ping=1 "
-              "analyze=1 myname=\"Vadav-Talvo 1.466\" name=1 variants=\"normal\" memory=1 nps=0 smp=0 "
-              "done=1\n");
+  std::printf(
+      "feature usermove=1 setboard=1 colors=0 time=1 draw=0 sigint=0 sigterm=0 reuse=1 ics=1 ping=1 "
+      "analyze=1 myname=\"Vadav-Talvo 1.466\" name=1 variants=\"normal\" memory=1 nps=0 smp=0 "
+      "done=1\n");
   s->protoverSeen = 1;
   return 1;
 }
@@ -357,6 +356,7 @@ int onMove(protocolState* s, const char*) {
 // no prefix begins another that comes later. The last two entries take
 // every line: a bare move under the old protocol, and under the newer one a
 // command the engine does not know.
+// clang-format off
 const protocolCommand commandTable[] = {
     {"empty", "\n", ANY_PROTOCOL, doNothing},
     {"new", "new", ANY_PROTOCOL, onNew},
@@ -403,6 +403,7 @@ const protocolCommand commandTable[] = {
     {"bare move", "", OLD_PROTOCOL, onMove},
     {"unknown", "", NEW_PROTOCOL, unknownCommand},
 };
+// clang-format on
 
 // Removes the first line of the queue into s->commandLine, line end
 // included; a line longer than the command line is cut and given a line end.
@@ -435,8 +436,8 @@ int engineToMove(const protocolState& s) {
 }
 
 int idleSearchDue(const protocolState& s) {
-  const int pondering = s.ponderMode && s.game.sideToMove != s.engineSide && !s.forceMode && s.gameInProgress &&
-                        historyCount(s.game) > 1;
+  const int pondering =
+      s.ponderMode && s.game.sideToMove != s.engineSide && !s.forceMode && s.gameInProgress && historyCount(s.game) > 1;
   return pondering || s.analyzeMode;
 }
 
@@ -467,8 +468,7 @@ int protocolStep(protocolState* s) {
 int runProtocol(protocolState* s) {
   // The line that chose the protocol is still queued: it is no command.
   if (firstLineLength(&s->pendingInput) > 0) removeInput(&s->pendingInput, firstLineLength(&s->pendingInput));
-  while (protocolStep(s)) {
-  }
+  while (protocolStep(s)) {}
   return 0;
 }
 

@@ -8,7 +8,7 @@
 namespace engine {
 
 inline constexpr int COMMAND_LINE_SIZE = 256;
-inline constexpr int NOT_SET = 15728639;  // movesPerControl and timePerMove before a "level"
+inline constexpr int NOT_SET = 15728639;        // movesPerControl and timePerMove before a "level"
 inline constexpr long long CLOCK_UNKNOWN = -1;  // engineClock before a "time" in this game
 
 // resetProtocol gives every field its start value.
@@ -24,9 +24,9 @@ struct protocolState {
   int icsMode;
   int computerOpponent;
   int maxDepth;
-  int movesPerControl;  // moves per time-control period
-  int timePerMove;      // milliseconds, while movesPerControl is set
-  int increment;        // milliseconds added per move
+  int movesPerControl;    // moves per time-control period
+  int timePerMove;        // milliseconds, while movesPerControl is set
+  int increment;          // milliseconds added per move
   long long engineClock;  // milliseconds on the engine's clock, from the last "time" less the
                           // engine's thinking since; CLOCK_UNKNOWN until a "time" in this game
   inputText pendingInput;

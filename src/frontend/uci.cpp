@@ -139,13 +139,13 @@ int readClientMove(gameRecord* game, const std::string& text, move* record) {
 // search has reported. Lent to the search as its front end.
 struct uciSearch {
   uciSession* session;
-  int infinite;                // bestmove waits for "stop"
-  int pondering;               // bestmove waits for "ponderhit" or "stop"
-  std::int64_t ponderBudget;   // the budget that "ponderhit" starts, or NO_TIME_LIMIT
-  int endedByLine;             // a line ended the search: no more waiting
-  int quit;                    // "quit" is queued or the input has ended
-  int reported;                // iterations reported so far
-  iterationReport last;        // the last of them, its line copied below
+  int infinite;               // bestmove waits for "stop"
+  int pondering;              // bestmove waits for "ponderhit" or "stop"
+  std::int64_t ponderBudget;  // the budget that "ponderhit" starts, or NO_TIME_LIMIT
+  int endedByLine;            // a line ended the search: no more waiting
+  int quit;                   // "quit" is queued or the input has ended
+  int reported;               // iterations reported so far
+  iterationReport last;       // the last of them, its line copied below
   searchLine lastLine;
   searchSummary summary;
   int summarised;
@@ -238,8 +238,8 @@ int uciStopRequested(void* frontEnd, std::int64_t* deadline) {
 
 // Formats the info line of a report (with the nodes and time given) into
 // `out`, without its line end.
-void formatInfo(char* out, int capacity, const iterationReport& report, const searchLine& line,
-                std::int64_t nodes, std::int64_t elapsed) {
+void formatInfo(char* out, int capacity, const iterationReport& report, const searchLine& line, std::int64_t nodes,
+                std::int64_t elapsed) {
   char score[32];
   writeScore(score, sizeof score, report.value);
   const char* bound = !report.outsideWindow ? "" : report.belowWindow ? " upperbound" : " lowerbound";
@@ -321,8 +321,7 @@ int identify(uciSession*, const char*) {
               MIN_TABLE_MEGABYTES, MAX_TABLE_MEGABYTES);
   std::printf("option name Clear Hash type button\n");
   std::printf("option name Ponder type check default false\n");
-  std::printf("option name Move Overhead type spin default %d min 0 max %d\n", UCI_OVERHEAD_DEFAULT,
-              UCI_OVERHEAD_MAX);
+  std::printf("option name Move Overhead type spin default %d min 0 max %d\n", UCI_OVERHEAD_DEFAULT, UCI_OVERHEAD_MAX);
   std::printf("uciok\n");
   return 1;
 }
@@ -441,11 +440,13 @@ struct uciCommand {
 
 // In the order a client uses them. "stop" and "ponderhit" outside a search
 // come after its bestmove and have nothing left to do.
+// clang-format off
 const uciCommand uciCommands[] = {
     {"uci", identify},       {"debug", ignore},  {"isready", ready},    {"setoption", setOption},
     {"register", ignore},    {"ucinewgame", newUciGame}, {"position", position}, {"go", go},
     {"stop", ignore},        {"ponderhit", ignore},      {"quit", quit},
 };
+// clang-format on
 
 // The search of one "go", through to its bestmove line.
 int go(uciSession* s, const char* arguments) {
@@ -517,7 +518,7 @@ int go(uciSession* s, const char* arguments) {
 }
 
 int isGoKeyword(const std::string& word) {
-  static const char* const keywords[] = {"wtime", "btime", "winc",     "binc",   "movestogo", "movetime",
+  static const char* const keywords[] = {"wtime", "btime", "winc",     "binc",   "movestogo",   "movetime",
                                          "depth", "nodes", "infinite", "ponder", "searchmoves", "mate"};
   for (const char* keyword : keywords) {
     if (word == keyword) return 1;
@@ -591,7 +592,8 @@ goParameters parseGo(const char* words, gameRecord* game, std::string* complaint
     long long number = 0;
     const int isNumber = readNumber(word, &number);
     if (!isNumber) {
-      complain("go " + keyword + " needs a number" + (word.empty() || isGoKeyword(word) ? "" : ", not '" + echo(word) + "'"));
+      complain("go " + keyword + " needs a number" +
+               (word.empty() || isGoKeyword(word) ? "" : ", not '" + echo(word) + "'"));
     }
     if (!word.empty() && !isGoKeyword(word)) word = nextWord(&cursor);
     if (!isNumber) continue;

@@ -41,7 +41,7 @@ struct goParameters {
   int mate;  // mate in this many moves: searched as a depth of 2 * mate - 1
   int infinite;
   int ponder;
-  int searchMoveCount;  // -1 when "searchmoves" did not restrict the root
+  int searchMoveCount;                    // -1 when "searchmoves" did not restrict the root
   int searchMoves[UCI_MAX_SEARCH_MOVES];  // compactMoves of legal root moves
 };
 
@@ -78,8 +78,8 @@ struct uciSession {
   // Reads more input into the queue, waiting for it. Returns 0 once the
   // input has ended (and marks the queue so).
   int (*readMore)(inputText* input);
-  int depthCap;            // no search goes deeper
-  std::int64_t timeCap;    // milliseconds any search may take at most, or -1
+  int depthCap;          // no search goes deeper
+  std::int64_t timeCap;  // milliseconds any search may take at most, or -1
 };
 
 // The start: the initial position, default options, reading from standard

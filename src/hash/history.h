@@ -8,13 +8,13 @@
 
 namespace engine {
 
-inline constexpr int HISTORY_FIRST = 2;   // index of the first key
-inline constexpr int HISTORY_END = 102;   // one past the last key: room for 100
+inline constexpr int HISTORY_FIRST = 2;  // index of the first key
+inline constexpr int HISTORY_END = 102;  // one past the last key: room for 100
 
 struct positionHistory {
-  int base;     // one past the last game position
-  int top;      // next free entry
-  int refused;  // pushes refused for want of room; their pops are absorbed first
+  int base;                        // one past the last game position
+  int top;                         // next free entry
+  int refused;                     // pushes refused for want of room; their pops are absorbed first
   std::uint64_t key[HISTORY_END];  // keys at HISTORY_FIRST .. top - 1
 };
 

@@ -70,8 +70,8 @@ int transpositionPermill() {
 
 void prefetchSlot(std::uint64_t key) { __builtin_prefetch(&table.slots[key & table.mask]); }
 
-int probeHash(int depth, int alpha, int beta, unsigned keyLow, unsigned keyHigh, char engineSide,
-              int* singleReply, int* hashMove) {
+int probeHash(int depth, int alpha, int beta, unsigned keyLow, unsigned keyHigh, char engineSide, int* singleReply,
+              int* hashMove) {
   const hashEntry& slot = table.slots[keyLow & table.mask];
   if (slot.keyLow != keyLow || slot.keyHigh != keyHigh) return NOVAL;
   if (slot.value == ILLEGALVAL) return ILLEGALVAL;
@@ -94,17 +94,15 @@ int probeHash(int depth, int alpha, int beta, unsigned keyLow, unsigned keyHigh,
   return NOVAL;
 }
 
-void recordHash(int origin, unsigned keyLow, unsigned keyHigh, int depth, int bound, char engineSide,
-                int value, int singleReply, const move* bestMove) {
+void recordHash(int origin, unsigned keyLow, unsigned keyHigh, int depth, int bound, char engineSide, int value,
+                int singleReply, const move* bestMove) {
   if (value == NOVAL) return;
   if (bestMove && bestMove->enPassant == 1) return;
   hashEntry& slot = table.slots[keyLow & table.mask];
   const int compact =
-      bestMove ? makeCompactMove(bestMove->fromFile, bestMove->fromRank, bestMove->toFile, bestMove->toRank)
-               : NOVAL;
+      bestMove ? makeCompactMove(bestMove->fromFile, bestMove->fromRank, bestMove->toFile, bestMove->toRank) : NOVAL;
   // A mate-class slot of the same position stays; at most its move changes.
-  if (slot.keyLow == keyLow && slot.keyHigh == keyHigh &&
-      (slot.value == HASHMATEVAL || slot.value == -HASHMATEVAL)) {
+  if (slot.keyLow == keyLow && slot.keyHigh == keyHigh && (slot.value == HASHMATEVAL || slot.value == -HASHMATEVAL)) {
     if (bestMove && value == slot.value) slot.bestMove = compact;
     return;
   }

@@ -69,15 +69,15 @@ int transpositionPermill();
 // An answer usable as the node's value, ILLEGALVAL, or NOVAL for none. When
 // the slot holds the position but does not answer, its move goes to
 // *hashMove and a set single-reply flag to *singleReply (either may be null).
-int probeHash(int depth, int alpha, int beta, unsigned keyLow, unsigned keyHigh, char engineSide,
-              int* singleReply, int* hashMove);
+int probeHash(int depth, int alpha, int beta, unsigned keyLow, unsigned keyHigh, char engineSide, int* singleReply,
+              int* hashMove);
 
 // Starts loading the slot of `key` into the cache, ahead of its probe.
 void prefetchSlot(std::uint64_t key);
 
 // Stores a result; `value` and `bound` are from the engine's point of view.
 // A NOVAL value, and a best move that captures en passant, store nothing.
-void recordHash(int origin, unsigned keyLow, unsigned keyHigh, int depth, int bound, char engineSide,
-                int value, int singleReply, const move* bestMove);
+void recordHash(int origin, unsigned keyLow, unsigned keyHigh, int depth, int bound, char engineSide, int value,
+                int singleReply, const move* bestMove);
 
 }  // namespace engine

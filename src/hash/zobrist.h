@@ -12,7 +12,7 @@ namespace engine {
 
 // [kind * 128 + colour * 64 + square]; kind pawn 0 .. king 5, colour 0 white.
 extern const std::array<std::uint64_t, 768>& zobrist;
-extern const std::uint64_t& zobristColor;                 // XORed in when Black is to move
+extern const std::uint64_t& zobristColor;                  // XORed in when Black is to move
 extern const std::array<std::uint64_t, 4>& zobristCastle;  // per castle[] right held
 
 // Five draws of rand() spread over the 64 bits.

@@ -32,6 +32,7 @@ constexpr int moverColumn(char piece) {
   return kind < 0 ? 5 : kind;
 }
 
+// clang-format off
 constexpr int baseValues[6][6] = {
     {50, 0, 0, 0, 0, 0},
     {120, 100, 100, 100, 100, 100},
@@ -40,6 +41,7 @@ constexpr int baseValues[6][6] = {
     {450, 350, 330, 300, 300, 300},
     {600, 500, 480, 420, 400, 400},
 };
+// clang-format on
 
 // The base value by the letters of the captured and the moving piece: every
 // move asks, so it is looked up rather than worked out.
@@ -159,8 +161,8 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, char side, int
   // nor steps into its line leaves the king attacked: no test needed.
   std::uint64_t ending = ~std::uint64_t{0};
   if (kind == walkKind::evasions) {
-    const int king = side == 'W' ? kings.whiteKingFile * 8 + kings.whiteKingRank
-                                 : kings.blackKingFile * 8 + kings.blackKingRank;
+    const int king =
+        side == 'W' ? kings.whiteKingFile * 8 + kings.whiteKingRank : kings.blackKingFile * 8 + kings.blackKingRank;
     if (king >= 0 && king < 64) ending = checkEndingSquares(king, board, side != 'W');
   }
   const std::uint64_t ownPieces = ownSquares(board, own);
@@ -200,8 +202,8 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, char side, int
           } else {
             int keep = 1;
             if (kind == walkKind::evasions) {
-              const int spared = piece != 'K' && piece != 'k' && !candidate.enPassant &&
-                                 !((ending >> (entry[2] * 8 + entry[3])) & 1);
+              const int spared =
+                  piece != 'K' && piece != 'k' && !candidate.enPassant && !((ending >> (entry[2] * 8 + entry[3])) & 1);
               if (spared) {
                 keep = 0;
                 ++GLOBAL_nodes;  // the node count includes every king-safety probe, made or spared
@@ -233,16 +235,16 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, char side, int
 int generate(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status, int hashMove,
              int recaptureSquare, int turn) {
   *status = GEN_OK;
-  return walk<walkKind::all>(lastMove, moveTop, sortTop, board, side, status, hashMove, recaptureSquare,
-              kingSquares{}, turn);
+  return walk<walkKind::all>(lastMove, moveTop, sortTop, board, side, status, hashMove, recaptureSquare, kingSquares{},
+                             turn);
 }
 
-int generateCheckEvasions(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status,
-                          int hashMove, int recaptureSquare, int whiteKingFile, int whiteKingRank,
-                          int blackKingFile, int blackKingRank, int turn) {
+int generateCheckEvasions(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status, int hashMove,
+                          int recaptureSquare, int whiteKingFile, int whiteKingRank, int blackKingFile,
+                          int blackKingRank, int turn) {
   *status = GEN_OK;
   return walk<walkKind::evasions>(lastMove, moveTop, sortTop, board, side, status, hashMove, recaptureSquare,
-              kingSquares{whiteKingFile, whiteKingRank, blackKingFile, blackKingRank}, turn);
+                                  kingSquares{whiteKingFile, whiteKingRank, blackKingFile, blackKingRank}, turn);
 }
 
 int tacticalgen(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status) {
@@ -253,9 +255,7 @@ int moveVal(move candidate, int hashMove, int recaptureSquare, int turn) {
   return valueIn(orderingFor(hashMove, recaptureSquare, turn), candidate);
 }
 
-int captureVal(move candidate) {
-  return baseValue(candidate.captured, candidate.piece);
-}
+int captureVal(move candidate) { return baseValue(candidate.captured, candidate.piece); }
 
 int legalMoves(char* board, move lastMove, char side, evalData* data, move* moveTop, int* sortTop) {
   int status = 0;

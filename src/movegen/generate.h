@@ -24,9 +24,9 @@ int generate(move lastMove, move* moveTop, int* sortTop, char* board, char side,
 
 // As generate, keeping only the moves after which the mover's king (at the
 // given squares before the move) is not attacked.
-int generateCheckEvasions(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status,
-                          int hashMove, int recaptureSquare, int whiteKingFile, int whiteKingRank,
-                          int blackKingFile, int blackKingRank, int turn);
+int generateCheckEvasions(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status, int hashMove,
+                          int recaptureSquare, int whiteKingFile, int whiteKingRank, int blackKingFile,
+                          int blackKingRank, int turn);
 
 // Captures, and pawn moves to the last two ranks. Writes *status only on a
 // king capture.

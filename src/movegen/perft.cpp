@@ -11,13 +11,12 @@ namespace engine {
 
 namespace {
 
-std::uint64_t perftFrom(char* board, move lastMove, char side, int depth, evalData* data, move* moveTop,
-                        int* sortTop) {
+std::uint64_t perftFrom(char* board, move lastMove, char side, int depth, evalData* data, move* moveTop, int* sortTop) {
   int status = 0;
   const int n = generate(lastMove, moveTop, sortTop, board, side, &status, NOVAL, 0, 1);
   const char other = side == 'W' ? 'B' : 'W';
-  const int inCheckNow = inCheck(side, board, data->whiteKingFile, data->whiteKingRank, data->blackKingFile,
-                                 data->blackKingRank);
+  const int inCheckNow =
+      inCheck(side, board, data->whiteKingFile, data->whiteKingRank, data->blackKingFile, data->blackKingRank);
   std::uint64_t leaves = 0;
   for (int i = 0; i < n; ++i) {
     const move m = moveTop[i];

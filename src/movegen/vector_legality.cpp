@@ -30,16 +30,20 @@ int isLegalVector(move candidate, char* board, move lastMove, char side, int che
     case 'k':
       if (!isLegalkVector(candidate, board)) return 0;
       break;
-    case 'N': case 'B': case 'R': case 'Q': case 'n': case 'b': case 'r': case 'q':
-      break;
-    default:
-      std::printf("\nError: Invalid Piece Type... %c\n", piece);
-      break;
+    case 'N':
+    case 'B':
+    case 'R':
+    case 'Q':
+    case 'n':
+    case 'b':
+    case 'r':
+    case 'q': break;
+    default: std::printf("\nError: Invalid Piece Type... %c\n", piece); break;
   }
   if (!checkKingSafety) return 1;
   if (side != 'W' && side != 'B') return 1;
-  const move record = makeMove(candidate.fromFile, candidate.fromRank, candidate.toFile, candidate.toRank,
-                               lastMove, board);
+  const move record =
+      makeMove(candidate.fromFile, candidate.fromRank, candidate.toFile, candidate.toRank, lastMove, board);
   return !isMoveIntoCheck(board, record, side, findKings(board));
 }
 

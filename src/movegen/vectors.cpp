@@ -185,11 +185,16 @@ int vectorKind(char piece) {
   switch (piece) {
     case 'p': return 0;
     case 'P': return 1;
-    case 'N': case 'n': return 2;
-    case 'B': case 'b': return 3;
-    case 'R': case 'r': return 4;
-    case 'Q': case 'q': return 5;
-    case 'K': case 'k': return 6;
+    case 'N':
+    case 'n': return 2;
+    case 'B':
+    case 'b': return 3;
+    case 'R':
+    case 'r': return 4;
+    case 'Q':
+    case 'q': return 5;
+    case 'K':
+    case 'k': return 6;
     default: return -1;
   }
 }

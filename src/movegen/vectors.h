@@ -9,9 +9,9 @@
 namespace engine {
 
 struct moveVector {
-  int count;               // entries used, 1..7
-  int coordinates[7][4];   // fromFile, fromRank, toFile, toRank; nearest square first
-  moveVector* next;        // next node of the same list, null in the last
+  int count;              // entries used, 1..7
+  int coordinates[7][4];  // fromFile, fromRank, toFile, toRank; nearest square first
+  moveVector* next;       // next node of the same list, null in the last
 };
 
 // A square as the builders take it.

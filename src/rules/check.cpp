@@ -114,12 +114,20 @@ int attacksFrom(const char* board, int to, int king) {
   const int fileGap = king / 8 - to / 8, rankGap = king % 8 - to % 8;
   const int straight = fileGap == 0 || rankGap == 0;
   switch (board[to]) {
-    case 'N': case 'n': return relation & KNIGHT_JUMP;
+    case 'N':
+    case 'n': return relation & KNIGHT_JUMP;
     case 'P': return rankGap == 1 && (fileGap == 1 || fileGap == -1);
     case 'p': return rankGap == -1 && (fileGap == 1 || fileGap == -1);
-    case 'B': case 'b': if (straight) return 0; break;
-    case 'R': case 'r': if (!straight) return 0; break;
-    case 'Q': case 'q': break;
+    case 'B':
+    case 'b':
+      if (straight) return 0;
+      break;
+    case 'R':
+    case 'r':
+      if (!straight) return 0;
+      break;
+    case 'Q':
+    case 'q': break;
     default: return 0;
   }
   if (!(relation & SAME_LINE)) return 0;
@@ -216,8 +224,7 @@ std::uint64_t checkEndingSquares(int king, const char* board, int attackerIsWhit
 
 int inCheckWrapper(char colour, const char* board) {
   const kingSquares kings = findKings(board);
-  return inCheck(colour, board, kings.whiteKingFile, kings.whiteKingRank, kings.blackKingFile,
-                 kings.blackKingRank);
+  return inCheck(colour, board, kings.whiteKingFile, kings.whiteKingRank, kings.blackKingFile, kings.blackKingRank);
 }
 
 int isMoveIntoCheck(char* board, const move& record, char colour, kingSquares kings) {

@@ -10,8 +10,7 @@ namespace engine {
 
 // 1 when the king of `colour` ('W', else Black) is attacked. The king
 // squares are taken as given; the board is not searched for kings.
-int inCheck(char colour, const char* board, int whiteKingFile, int whiteKingRank, int blackKingFile,
-            int blackKingRank);
+int inCheck(char colour, const char* board, int whiteKingFile, int whiteKingRank, int blackKingFile, int blackKingRank);
 
 // A filter in front of inCheck, for a king that was not attacked before a
 // move; squares are file * 8 + rank. A move that is not a king move and not

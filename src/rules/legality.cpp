@@ -32,8 +32,8 @@ int isLegal(move candidate, char* board, move lastMove) {
     return 0;
   }
   // 2. The record of the move as it would be played.
-  const move probe = makeMove(candidate.fromFile, candidate.fromRank, candidate.toFile, candidate.toRank,
-                              lastMove, board);
+  const move probe =
+      makeMove(candidate.fromFile, candidate.fromRank, candidate.toFile, candidate.toRank, lastMove, board);
   // 3. Side to move, from the square lastMove landed on.
   const char side = isWhitePiece(at(board, lastMove.toFile, lastMove.toRank)) ? 'B' : 'W';
   // 4. A piece stands on the origin.
@@ -49,12 +49,14 @@ int isLegal(move candidate, char* board, move lastMove) {
   switch (origin) {
     case 'P': pieceRule = isLegalP(candidate, board, lastMove); break;
     case 'p': pieceRule = isLegalp(candidate, board, lastMove); break;
-    case 'N': case 'n':
-      pieceRule = isLegalKNight(probe.fromFile, probe.fromRank, probe.toFile, probe.toRank);
-      break;
-    case 'B': case 'b': pieceRule = isLegalBishop(candidate, board); break;
-    case 'R': case 'r': pieceRule = isLegalRook(candidate, board); break;
-    case 'Q': case 'q': pieceRule = isLegalQueen(candidate, board); break;
+    case 'N':
+    case 'n': pieceRule = isLegalKNight(probe.fromFile, probe.fromRank, probe.toFile, probe.toRank); break;
+    case 'B':
+    case 'b': pieceRule = isLegalBishop(candidate, board); break;
+    case 'R':
+    case 'r': pieceRule = isLegalRook(candidate, board); break;
+    case 'Q':
+    case 'q': pieceRule = isLegalQueen(candidate, board); break;
     case 'K': pieceRule = isLegalK(candidate, board); break;
     case 'k': pieceRule = isLegalk(candidate, board); break;
     default:

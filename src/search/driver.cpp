@@ -93,8 +93,8 @@ move searchPosition(char* board, move lastMove, char engineSide, const searchLim
       if (value < alpha) working = saved;
       else saved = working;
       if (hooks && hooks->iterationDone) {
-        const iterationReport report{depth,         ctx.selDepth, value, outsideWindow, value < alpha,
-                                     now - start,   GLOBAL_nodes, working, &rootLine};
+        const iterationReport report{depth,       ctx.selDepth, value,   outsideWindow, value < alpha,
+                                     now - start, GLOBAL_nodes, working, &rootLine};
         hooks->iterationDone(report, hooks->frontEnd);
       }
     }

@@ -127,17 +127,17 @@ struct madeMove {
   const move& lastMove;
   evalData* data;
   positionHistory* history;
-  int recorded = 0;     // the position is in the history
-  int takenBack = 0;    // the quiescence search has already taken the move back
+  int recorded = 0;   // the position is in the history
+  int takenBack = 0;  // the quiescence search has already taken the move back
   ~madeMove() {
     if (recorded) removePosition(history, 1);
     if (!takenBack) undoMove(board, lastMove, data);
   }
 };
 
-void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int* sortTop, int turn, int ply,
-          int depth, int alpha, int beta, move* bestMove, int* score, std::uint64_t hashKey,
-          positionHistory* history, int extensionBudget, searchLine* line);
+void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int* sortTop, int turn, int ply, int depth,
+          int alpha, int beta, move* bestMove, int* score, std::uint64_t hashKey, positionHistory* history,
+          int extensionBudget, searchLine* line);
 
 // Takes a root child's value; 1 on a cut-off.
 int adoptAtRoot(move candidate, int value, int* score, int* alpha, int beta, int* bound, move* bestMove,
@@ -180,8 +180,8 @@ void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, 
 
   auto searchChild = [&](move candidate, move* top, int* sortTopChild) {
     int child = NOVAL;
-    node(ctx, {-1, 1, fetchAhead(key, candidate)}, candidate, top, sortTopChild, -1, 1, depth, alpha, beta,
-         nullptr, &child, key, stackReset(candidate) ? &fresh : history, childBudget, &childLine);
+    node(ctx, {-1, 1, fetchAhead(key, candidate)}, candidate, top, sortTopChild, -1, 1, depth, alpha, beta, nullptr,
+         &child, key, stackReset(candidate) ? &fresh : history, childBudget, &childLine);
     return child;
   };
 
@@ -224,9 +224,9 @@ void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, 
   recordHash(ORIGIN_ROOT, low(key), high(key), depth, bound, ctx->engineSide, *score, 0, bestMove);
 }
 
-void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int* sortTop, int turn, int ply,
-          int depth, int alpha, int beta, move* bestMove, int* score, std::uint64_t hashKey,
-          positionHistory* history, int extensionBudget, searchLine* line) {
+void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int* sortTop, int turn, int ply, int depth,
+          int alpha, int beta, move* bestMove, int* score, std::uint64_t hashKey, positionHistory* history,
+          int extensionBudget, searchLine* line) {
   char* const board = ctx->board;
   evalData* const data = ctx->data;
   const char engineSide = ctx->engineSide;
@@ -292,8 +292,8 @@ void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int
   // otherwise learns the table's move and whether it was a single reply.
   int singleReply = 0;
   int hashMove = NOVAL;
-  const int answer = probeHash(depth - ply, alpha, beta, low(key), high(key), engineSide,
-                               leaf ? nullptr : &singleReply, leaf ? nullptr : &hashMove);
+  const int answer = probeHash(depth - ply, alpha, beta, low(key), high(key), engineSide, leaf ? nullptr : &singleReply,
+                               leaf ? nullptr : &hashMove);
   if (answer != NOVAL) {
     if (leaf || ply != 1 || answer == ILLEGALVAL || history->base <= 7) {
       *score = answer;
@@ -376,11 +376,11 @@ void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int
   }
   int status = 0;
   const int recaptureSquare = makeCompactMoveTarget(0, 0, lastMove.toFile, lastMove.toRank);
-  const int n = inCheckFlag ? generateCheckEvasions(lastMove, moveTop, sortTop, board, toMove, &status, hashMove,
-                                                    recaptureSquare, data->whiteKingFile, data->whiteKingRank,
-                                                    data->blackKingFile, data->blackKingRank, turn)
-                            : generate(lastMove, moveTop, sortTop, board, toMove, &status, hashMove,
-                                       recaptureSquare, turn);
+  const int n = inCheckFlag
+                    ? generateCheckEvasions(lastMove, moveTop, sortTop, board, toMove, &status, hashMove,
+                                            recaptureSquare, data->whiteKingFile, data->whiteKingRank,
+                                            data->blackKingFile, data->blackKingRank, turn)
+                    : generate(lastMove, moveTop, sortTop, board, toMove, &status, hashMove, recaptureSquare, turn);
   if (status == GEN_NO_MOVE) {
     *score = determineMateVal(board, lastMove, engineSide, turn, ply);
     return;
@@ -454,10 +454,10 @@ searchContext makeSearchContext(char* board, char engineSide, evalData* data, st
 }
 
 void miniMax(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, int turn, int ply, int depth, int alpha,
-             int beta, move* bestMove, int* score, std::uint64_t hashKey, positionHistory* history,
-             int extensionBudget, searchLine* line) {
-  node(ctx, NOTHING_KNOWN, lastMove, moveTop, sortTop, turn, ply, depth, alpha, beta, bestMove, score, hashKey,
-       history, extensionBudget, line);
+             int beta, move* bestMove, int* score, std::uint64_t hashKey, positionHistory* history, int extensionBudget,
+             searchLine* line) {
+  node(ctx, NOTHING_KNOWN, lastMove, moveTop, sortTop, turn, ply, depth, alpha, beta, bestMove, score, hashKey, history,
+       extensionBudget, line);
 }
 
 }  // namespace engine

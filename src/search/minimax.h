@@ -24,9 +24,9 @@ struct searchContext {
   const searchHooks* hooks;  // null: the search neither reports nor polls
   const int* rootMoves;      // compactMoves the root may play; null for all
   int rootMoveCount;
-  int selDepth;              // deepest ply reached; the driver resets it per iteration
-  searchClock clock;         // the node clock, see search_clock.h
-  std::int64_t lastPollTick; // clock reading of the last look at the input
+  int selDepth;               // deepest ply reached; the driver resets it per iteration
+  searchClock clock;          // the node clock, see search_clock.h
+  std::int64_t lastPollTick;  // clock reading of the last look at the input
 };
 
 // A context for a search of `board` for `engineSide` until `deadline`.
@@ -39,7 +39,7 @@ searchContext makeSearchContext(char* board, char engineSide, evalData* data, st
 // and takes it back before returning; `hashKey` is the parent's key there
 // and the position's own key at the root. `bestMove` is written at the root only.
 void miniMax(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, int turn, int ply, int depth, int alpha,
-             int beta, move* bestMove, int* score, std::uint64_t hashKey, positionHistory* history,
-             int extensionBudget, searchLine* line);
+             int beta, move* bestMove, int* score, std::uint64_t hashKey, positionHistory* history, int extensionBudget,
+             searchLine* line);
 
 }  // namespace engine

@@ -17,13 +17,13 @@ struct searchLine {
 };
 static_assert(sizeof(searchLine) == 3844, "a line is a count and room for 64 moves");
 
-extern move movelist[MOVE_STACK_SIZE];     // generated moves of every ply of the current search
-extern int sortvallist[MOVE_STACK_SIZE];   // their ordering values; NOVAL once selected
-extern move* const moveptr;                // &movelist[0], the root's moveTop
-extern int* const sortvalptr;              // &sortvallist[0], the root's sortTop
-extern searchLine PVline;                  // line of the last completed iteration (driver writes)
-extern int PVlinecompact[MAX_LINE];        // the same moves as compactMoves
-extern int GLOBAL_interrupt;               // set by the search on a stopping command; driver clears
+extern move movelist[MOVE_STACK_SIZE];    // generated moves of every ply of the current search
+extern int sortvallist[MOVE_STACK_SIZE];  // their ordering values; NOVAL once selected
+extern move* const moveptr;               // &movelist[0], the root's moveTop
+extern int* const sortvalptr;             // &sortvallist[0], the root's sortTop
+extern searchLine PVline;                 // line of the last completed iteration (driver writes)
+extern int PVlinecompact[MAX_LINE];       // the same moves as compactMoves
+extern int GLOBAL_interrupt;              // set by the search on a stopping command; driver clears
 
 // The move with the highest ordering value not yet taken (lower index on
 // ties); its value becomes NOVAL. Called at most n times on the same n moves.
@@ -40,9 +40,9 @@ move selectionSort(move* moves, int* values, int n);
 // nextInOrder also names the index the following call will take, -1 when
 // none is left, so that the caller can fetch ahead what that move will need.
 struct moveOrder {
-  int packed = 0;             // the values hold packed keys
-  int taken = 0;              // moves taken so far
-  int sorted = 0;             // the keys not taken stand sorted, best first, at the front
+  int packed = 0;              // the values hold packed keys
+  int taken = 0;               // moves taken so far
+  int sorted = 0;              // the keys not taken stand sorted, best first, at the front
   int best[3] = {-1, -1, -1};  // the three largest packed keys, largest first; -1 where the list is shorter
 };
 moveOrder prepareOrdering(int* values, int n);

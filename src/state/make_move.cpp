@@ -32,12 +32,10 @@ move makeMove(int fromFile, int fromRank, int toFile, int toRank, move lastMove,
 move makeMoveFromCompact(int compactMove, move lastMove, const char* board) {
   const unsigned packed = static_cast<unsigned>(compactMove);
   return makeMove(static_cast<int>(packed >> 24), static_cast<int>((packed >> 16) & 0xFF),
-                  static_cast<int>((packed >> 8) & 0xFF), static_cast<int>(packed & 0xFF), lastMove,
-                  board);
+                  static_cast<int>((packed >> 8) & 0xFF), static_cast<int>(packed & 0xFF), lastMove, board);
 }
 
-move setCastlingForMove(move record, char piece, char target, int fromFile, int fromRank, int toFile,
-                        int toRank) {
+move setCastlingForMove(move record, char piece, char target, int fromFile, int fromRank, int toFile, int toRank) {
   // 1. The moving piece: a king loses both rights, a rook the right of its corner.
   if (piece == 'K') {
     clearRight(record, 0);
@@ -66,9 +64,7 @@ int makeCompactMove(int fromFile, int fromRank, int toFile, int toRank) {
   return ((fromFile * 256 + fromRank) * 256 + toFile) * 256 + toRank;
 }
 
-int makeCompactMoveTarget(int /*fromFile*/, int /*fromRank*/, int toFile, int toRank) {
-  return toFile * 256 + toRank;
-}
+int makeCompactMoveTarget(int /*fromFile*/, int /*fromRank*/, int toFile, int toRank) { return toFile * 256 + toRank; }
 
 void executeMove(char* board, move record, evalData* data) {
   const int from = record.fromFile * 8 + record.fromRank;
@@ -125,7 +121,8 @@ void executeMove(char* board, move record, evalData* data) {
     if (target == 'P') --data->whitePawns;
     if (target == 'p') --data->blackPawns;
     if (target == 'B' || target == 'b') {
-      if ((record.toFile + record.toRank) % 2) --data->lightBishops; else --data->darkBishops;
+      if ((record.toFile + record.toRank) % 2) --data->lightBishops;
+      else --data->darkBishops;
     }
     data->material -= value;
     if (absolute(value) > 1000) data->nonPawnMaterial -= absolute(value);
@@ -204,7 +201,8 @@ void undoMove(char* board, move record, evalData* data) {
     if (target == 'P') ++data->whitePawns;
     if (target == 'p') ++data->blackPawns;
     if (target == 'B' || target == 'b') {
-      if ((record.toFile + record.toRank) % 2) ++data->lightBishops; else ++data->darkBishops;
+      if ((record.toFile + record.toRank) % 2) ++data->lightBishops;
+      else ++data->darkBishops;
     }
     data->material += value;
     if (absolute(value) > 1000) data->nonPawnMaterial += absolute(value);

@@ -20,8 +20,7 @@ extern std::int64_t GLOBAL_nodes;
 move makeMove(int fromFile, int fromRank, int toFile, int toRank, move lastMove, const char* board);
 
 // Clears the castling rights that the move takes away and marks them in castleLost.
-move setCastlingForMove(move record, char piece, char target, int fromFile, int fromRank, int toFile,
-                        int toRank);
+move setCastlingForMove(move record, char piece, char target, int fromFile, int fromRank, int toFile, int toRank);
 
 // What every move record of a position takes from the move that led there:
 // the castling rights, none lost yet, and the fifty-move count one further

@@ -14,10 +14,10 @@ inline constexpr int BOARD_SQUARES = 64;
 // The move that led to a position, and the state of the position after it.
 struct move {
   int fromFile, fromRank, toFile, toRank;
-  int fiftyMoveCount;  // half-moves since the last capture or pawn move
-  int castle[4];       // rights held after this move: [0] a1, [1] h1, [2] a8, [3] h8 rook
-  int castleLost[4];   // rights this very move took away; undoMove gives them back
-  int enPassant;       // 1 for an en passant capture (captured is then '-')
+  int fiftyMoveCount;                      // half-moves since the last capture or pawn move
+  int castle[4];                           // rights held after this move: [0] a1, [1] h1, [2] a8, [3] h8 rook
+  int castleLost[4];                       // rights this very move took away; undoMove gives them back
+  int enPassant;                           // 1 for an en passant capture (captured is then '-')
   char piece, captured, promotion, spare;  // promotion 'X': none
 };
 static_assert(sizeof(move) == 15 * 4, "a move is fifteen 32-bit fields");
@@ -49,12 +49,18 @@ inline int isBlackPiece(char c) { return c >= 'a' && c <= 'z'; }
 // rook 3, queen 4, king 5; -1 for anything else.
 constexpr int pieceKind(char c) {
   switch (c) {
-    case 'P': case 'p': return 0;
-    case 'N': case 'n': return 1;
-    case 'B': case 'b': return 2;
-    case 'R': case 'r': return 3;
-    case 'Q': case 'q': return 4;
-    case 'K': case 'k': return 5;
+    case 'P':
+    case 'p': return 0;
+    case 'N':
+    case 'n': return 1;
+    case 'B':
+    case 'b': return 2;
+    case 'R':
+    case 'r': return 3;
+    case 'Q':
+    case 'q': return 4;
+    case 'K':
+    case 'k': return 5;
     default: return -1;
   }
 }

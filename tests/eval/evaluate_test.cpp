@@ -31,6 +31,7 @@ struct ControlCase {
 
 void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name << " [" << c.fen << "] " << c.side; }
 
+// clang-format off
 const ControlCase kControlCases[] = {
     {"RookOnOpenFileWhiteToMove", "4k3/8/8/8/8/8/8/K3R3 w - -", 'W', 1},
     {"RookOnOpenFileBlackToMove", "4k3/8/8/8/8/8/8/K3R3 b - -", 'B', 0},
@@ -48,6 +49,7 @@ const ControlCase kControlCases[] = {
     {"BlackQueenBlockedByWhitePiece", "8/8/8/8/8/8/8/KN4qk b - -", 'B', 0},
     {"OnlyTheSideToMoveAttacks", "4k3/8/8/8/8/8/8/K3r3 w - -", 'W', 0},
 };
+// clang-format on
 
 class AnalyzeBoardControl : public testing::TestWithParam<ControlCase> {};
 
@@ -94,6 +96,7 @@ void PrintTo(const EvalCase& c, std::ostream* os) {
   *os << c.name << " [" << c.fen << "] engine " << c.engineSide << " turn " << c.turn;
 }
 
+// clang-format off
 const EvalCase kEvalCases[] = {
     // Both castling bonuses cancel in the initial position.
     {"InitialPositionWhite", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 'W', 1,
@@ -136,6 +139,7 @@ const EvalCase kEvalCases[] = {
      ILLEGALVAL},
     {"BareBishopGivesCheckBlackToMove", "4k3/8/8/1B6/8/8/8/K7 b - - 0 1", 'B', 1, {KEEP_RIGHTS, 0, 0, 0}, 0},
 };
+// clang-format on
 
 move lastMoveFor(const EvalCase& c, const setup& s) {
   move last = s.lastMove;

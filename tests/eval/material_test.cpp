@@ -22,6 +22,7 @@ struct PieceValueCase {
 };
 void PrintTo(const PieceValueCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const PieceValueCase kPieceValueCases[] = {
     {"WhitePawn", 'P', 1000},    {"WhiteKnight", 'N', 3200}, {"WhiteBishop", 'B', 3330},
     {"WhiteRook", 'R', 5100},    {"WhiteQueen", 'Q', 8800},  {"WhiteKing", 'K', 0},
@@ -29,6 +30,7 @@ const PieceValueCase kPieceValueCases[] = {
     {"BlackRook", 'r', -5100},   {"BlackQueen", 'q', -8800}, {"BlackKing", 'k', 0},
     {"EmptySquare", '-', 0},     {"OtherLetter", 'x', 0},    {"NulByte", '\0', 0},
 };
+// clang-format on
 
 class PieceValue : public testing::TestWithParam<PieceValueCase> {};
 
@@ -54,6 +56,7 @@ struct PlacementCase {
 };
 void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const PlacementCase kPlacementCases[] = {
     {"WhiteKnightD4Opening", 3, 3, 'N', 1, 120},
     {"WhiteKnightD4Middlegame", 3, 3, 'N', 2, 120},
@@ -106,6 +109,7 @@ const PlacementCase kPlacementCases[] = {
     {"EmptySquareEndgame", 3, 3, '-', 3, 0},
     {"OtherLetterMiddlegame", 3, 3, 'x', 2, 0},
 };
+// clang-format on
 
 class PositionalValue : public testing::TestWithParam<PlacementCase> {};
 
@@ -127,6 +131,7 @@ struct BadPhaseCase {
 };
 void PrintTo(const BadPhaseCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const BadPhaseCase kBadPhaseCases[] = {
     {"PhaseZeroKnight", 0, 'N'},
     {"PhaseFourBlackQueen", 4, 'q'},
@@ -134,6 +139,7 @@ const BadPhaseCase kBadPhaseCases[] = {
     {"NegativePhaseKing", -1, 'K'},
     {"PhaseZeroEmptySquare", 0, '-'},
 };
+// clang-format on
 
 class PositionalValueBadPhase : public testing::TestWithParam<BadPhaseCase> {};
 
@@ -158,6 +164,7 @@ struct PhaseCase {
 };
 void PrintTo(const PhaseCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const PhaseCase kPhaseCases[] = {
     {"NoPieces", 0, 3},
     {"RookEachSide", 10200, 3},
@@ -168,6 +175,7 @@ const PhaseCase kPhaseCases[] = {
     {"OpeningLowerLimit", 20001, 1},
     {"AllPieces", 64120, 1},
 };
+// clang-format on
 
 class GamestateFor : public testing::TestWithParam<PhaseCase> {};
 
@@ -197,6 +205,7 @@ std::string summaryText(int material, int nonPawnMaterial, int placement, int wh
          std::to_string(gamestate);
 }
 
+// clang-format off
 const SummaryCase kSummaryCases[] = {
     // Bishops: c1 and f8 dark, f1 and c8 light.
     {"InitialPosition", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0, 64120, 0, 8, 8, 2, 2, 1},
@@ -217,6 +226,7 @@ const SummaryCase kSummaryCases[] = {
     // White pawns a2 200, b2 50, c2 -50; black pawns a7 -200, b7 -50.
     {"PawnsOnlyEndgame", "4k3/pp6/8/8/8/8/PPP5/4K3 w - - 0 1", 1000, 0, -50, 3, 2, 0, 0, 3},
 };
+// clang-format on
 
 class BuildEvalData : public testing::TestWithParam<SummaryCase> {};
 

@@ -15,8 +15,8 @@ namespace engine {
 
 namespace {
 
-using testing_support::kInitialFen;
 using testing_support::captureOutput;
+using testing_support::kInitialFen;
 using testing_support::setupFromFen;
 
 // ---------------------------------------------------------------------------
@@ -31,6 +31,7 @@ struct SquareCase {
 
 void PrintTo(const SquareCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const SquareCase kSquareCases[] = {
     {"LowerCase", "e2", 1, 4, 1},
     {"UpperCase", "E4", 1, 4, 3},
@@ -51,6 +52,7 @@ const SquareCase kSquareCases[] = {
     {"EndlessDigits", "e00000000000000000000000002", 0, 0, 0},
     {"HugeRank", "e99999999999999999999", 0, 0, 0},
 };
+// clang-format on
 
 class ParseSquare : public testing::TestWithParam<SquareCase> {};
 
@@ -91,6 +93,7 @@ struct EntryCase {
 
 void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const EntryCase kEntryCases[] = {
     {"Plain", kInitialFen, 'W', "e2\ne4\n", 1, {4, 1, 4, 3}, 'X', 0, 0, 0},
     {"UpperCase", kInitialFen, 'W', "E2\nE4\n", 1, {4, 1, 4, 3}, 'X', 0, 0, 0},
@@ -115,6 +118,7 @@ const EntryCase kEntryCases[] = {
     // The last line may come without its line end.
     {"LastLineWithoutLineEnd", kInitialFen, 'W', "e2\ne4", 1, {4, 1, 4, 3}, 'X', 0, 0, 0},
 };
+// clang-format on
 
 int occurrences(const std::string& text, const std::string& part) {
   int count = 0;

@@ -57,6 +57,7 @@ struct EndCase {
 
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const EndCase kEndCases[] = {
     {"QuietMove", kInitialFen, "e2e4", {0, 0, 0, 0, 0}},
     {"BlackMatesEarly", kInitialFen, "f2f3 e7e5 g2g4 d8h4", {1, 0, 0, 0, 0}},
@@ -74,6 +75,7 @@ const EndCase kEndCases[] = {
     // Each test is made on its own.
     {"MateOnTheHundredthHalfMove", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 99 80", "a1a8", {1, 0, 0, 1, 0}},
 };
+// clang-format on
 
 class GameEnd : public testing::TestWithParam<EndCase> {};
 
@@ -127,6 +129,7 @@ struct ReadCase {
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const ReadCase kReadCases[] = {
     {"Legal", kInitialFen, "e2e4\n", 0, 1, 'X'},
     {"AfterUsermove", kInitialFen, "usermove g1f3\n", 1, 1, 'X'},
@@ -137,6 +140,7 @@ const ReadCase kReadCases[] = {
     {"UnderPromotion", "8/4P3/8/7r/8/8/k7/4K3 w - - 0 1", "e7e8n\n", 0, 1, 'n'},
     {"PinnedPiece", "4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1", "e2d3\n", 0, 0, 0},
 };
+// clang-format on
 
 class ReadMove : public testing::TestWithParam<ReadCase> {};
 

@@ -95,6 +95,7 @@ struct PollCase {
 
 void PrintTo(const PollCase& c, std::ostream* os) { *os << c.name << " analyzing " << c.analyzing; }
 
+// clang-format off
 const PollCase kPollCases[] = {
     {"Time", "time 100\n", 0, 0, 0},
     {"Otim", "otim 250\n", 0, 0, 0},
@@ -124,6 +125,7 @@ const PollCase kPollCases[] = {
     {"NeitherLineOfOneReadStops", "time 1\notim 2\n", 0, 0, 0},
     {"StopFollowedByAnotherLine", "quit\ntime 1\n", 0, 0, 1},
 };
+// clang-format on
 
 class PollLines : public PipeInput, public testing::WithParamInterface<PollCase> {};
 
@@ -225,8 +227,7 @@ struct ThinkingSummary {
 };
 
 ThinkingSummary thinkingLines(const std::string& out) {
-  const char* thinking =
-      "^[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ (- |\\(r\\) )[a-h][1-8][a-h][1-8]( [a-h][1-8][a-h][1-8])*$";
+  const char* thinking = "^[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ (- |\\(r\\) )[a-h][1-8][a-h][1-8]( [a-h][1-8][a-h][1-8])*$";
   const char* summary = "^[0-9]+ [0-9]+ [0-9]+ $";
   ThinkingSummary parsed;
   std::istringstream stream(out);
@@ -248,8 +249,8 @@ ThinkingSummary thinkingLines(const std::string& out) {
 }
 
 std::string moveText(const move& m) {
-  return {static_cast<char>('a' + m.fromFile), static_cast<char>('1' + m.fromRank),
-          static_cast<char>('a' + m.toFile), static_cast<char>('1' + m.toRank)};
+  return {static_cast<char>('a' + m.fromFile), static_cast<char>('1' + m.fromRank), static_cast<char>('a' + m.toFile),
+          static_cast<char>('1' + m.toRank)};
 }
 
 // Analysis has no time or depth limit: only the '?' ends it. The first
@@ -322,6 +323,7 @@ struct AppendCase {
 
 void PrintTo(const AppendCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const AppendCase kAppendCases[] = {
     {"PlainLines", {"time 1\n", "otim 2\n"}, "time 1\notim 2\n"},
     {"NulReadsAsSpace", {std::string("usermove\0e2e4\n", 14)}, "usermove e2e4\n"},
@@ -330,6 +332,7 @@ const AppendCase kAppendCases[] = {
     {"LoneCarriageReturnKept", {"a\rb\n"}, "a\rb\n"},
     {"PartialLineKept", {"time 1\nus"}, "time 1\nus"},
 };
+// clang-format on
 
 class AppendInput : public testing::TestWithParam<AppendCase> {};
 

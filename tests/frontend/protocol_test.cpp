@@ -24,8 +24,8 @@ namespace engine {
 
 namespace {
 
-using testing_support::kInitialFen;
 using testing_support::captureOutput;
+using testing_support::kInitialFen;
 using testing_support::setupFromFen;
 
 // The state holds a large input buffer: never on the stack.
@@ -82,6 +82,7 @@ struct TimeCase {
 
 void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const TimeCase kTimeCases[] = {
     {"MovesInMinutes", {{"level 40 5 0", 7500}}},
     {"ComputerClockShrinksThenRecovers",
@@ -120,6 +121,7 @@ const TimeCase kTimeCases[] = {
     {"HugeBaseAndClockSaturate",
      {{"computer", 5000}, {"level 1 99999999999 0", INT_MAX}, {"time 99999999999", INT_MAX}}},
 };
+// clang-format on
 
 class TimeControl : public ProtocolTest, public testing::WithParamInterface<TimeCase> {};
 
@@ -138,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimeControl, testing::ValuesIn(kTimeCases),
 // The clock caps every search once a "time" has told it, whoever the
 // opponent: each step is a line and the search budget expected after it.
 
+// clang-format off
 const TimeCase kClockCases[] = {
     {"NoClockNoCap", {{"level 40 5 0", 7500}, {"otim 100", 7500}}},
     // A person with a game in one minute: 3 s left, the 5 s budget would lose.
@@ -151,6 +154,7 @@ const TimeCase kClockCases[] = {
     {"ComputerPlanAlsoCapped", {{"computer", 5000}, {"level 40 5 0", 7500}, {"time 400", 3800}}},
     {"ServerKeepsItsRule", {{"ics", 5000}, {"st 30", 30000}, {"time 2000", 499}}},
 };
+// clang-format on
 
 class ClockCap : public ProtocolTest, public testing::WithParamInterface<TimeCase> {};
 
@@ -283,6 +287,7 @@ struct RouteCase {
 
 void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const RouteCase kRouteCases[] = {
     {"New", "new\n", 1, "new"},
     {"AnythingAfterNew", "newx\n", 1, "new"},
@@ -309,6 +314,7 @@ const RouteCase kRouteCases[] = {
     {"DotOld", ".\n", 0, "."},
     {"UnknownWordOld", "hint\n", 0, "bare move"},
 };
+// clang-format on
 
 class CommandRoute : public testing::TestWithParam<RouteCase> {};
 
@@ -350,6 +356,7 @@ struct NumberCase {
 
 void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const NumberCase kNumberCases[] = {
     {"Plain", "ping 7\n", 7},
     {"NoDigits", "ping\n", 0},
@@ -362,6 +369,7 @@ const NumberCase kNumberCases[] = {
     {"FarTooLongSaturates", "sd 99999999999999999999999999", INT_MAX},
     {"MinusIgnored", "time -5\n", 5},
 };
+// clang-format on
 
 class LineNumber : public testing::TestWithParam<NumberCase> {};
 
@@ -393,6 +401,7 @@ struct ConvertCase {
 
 void PrintTo(const ConvertCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const ConvertCase kConvertCases[] = {
     {"KnightLetter", kPromotionFen, "e7e8n\n", 0, 1, {4, 6, 4, 7}, 'n'},
     {"RookLetter", kPromotionFen, "e7e8r\n", 0, 1, {4, 6, 4, 7}, 'r'},
@@ -417,6 +426,7 @@ const ConvertCase kConvertCases[] = {
     {"WordWithoutMove", kInitialFen, "usermove\n", 1, 0, {-'a', -'1', -'a', -'1'}, 0},
     {"ShortWord", kInitialFen, "go\n", 1, 0, {-'a', -'1', -'a', -'1'}, 0},
 };
+// clang-format on
 
 class ConvertInput : public testing::TestWithParam<ConvertCase> {};
 
@@ -454,8 +464,13 @@ struct gameSnapshot {
 };
 
 gameSnapshot snapshot(const protocolState& s) {
-  gameSnapshot g{std::string(s.game.board, 64), s.game.lastMove, s.game.sideToMove, s.game.moves, s.game.positions.base,
-                 s.game.positions.top,          {}};
+  gameSnapshot g{std::string(s.game.board, 64),
+                 s.game.lastMove,
+                 s.game.sideToMove,
+                 s.game.moves,
+                 s.game.positions.base,
+                 s.game.positions.top,
+                 {}};
   for (int i = HISTORY_FIRST; i < s.game.positions.top; ++i) g.keys.push_back(s.game.positions.key[i]);
   return g;
 }
@@ -495,6 +510,7 @@ struct RejectCase {
 
 void PrintTo(const RejectCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const RejectCase kRejectCases[] = {
     {"SevenRows", "rnbqkbnr/pppppppp/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
     {"NineRows", "rnbqkbnr/pppppppp/8/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
@@ -521,6 +537,7 @@ const RejectCase kRejectCases[] = {
     {"EnPassantOnRankFour", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e4 0 1"},
     {"EnPassantOffTheBoard", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq j3 0 1"},
 };
+// clang-format on
 
 class SetboardRejects : public ProtocolTest, public testing::WithParamInterface<RejectCase> {};
 
@@ -714,6 +731,7 @@ struct ReplyCase {
 
 void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const ReplyCase kReplyCases[] = {
     {"Otim", "otim 300", ""},
     {"Post", "post", ""},
@@ -735,6 +753,7 @@ const ReplyCase kReplyCases[] = {
     {"Egtpath", "egtpath syzygy /tb", "Error (unknown command): egtpath\n"},
     {"BareMove", "e2e4", "Error (unknown command): e2e4\n"},
 };
+// clang-format on
 
 class NewerProtocolReply : public ProtocolTest, public testing::WithParamInterface<ReplyCase> {};
 

@@ -22,7 +22,14 @@ using testing_support::boardText;
 // Boards are written as the engine stores them: file a first, each file
 // from rank 1 up to rank 8.
 constexpr const char* kInitialFiles =
-    "RP----pr" "NP----pn" "BP----pb" "QP----pq" "KP----pk" "BP----pb" "NP----pn" "RP----pr";
+    "RP----pr"
+    "NP----pn"
+    "BP----pb"
+    "QP----pq"
+    "KP----pk"
+    "BP----pb"
+    "NP----pn"
+    "RP----pr";
 
 std::array<int, 4> castleOf(const move& m) { return {m.castle[0], m.castle[1], m.castle[2], m.castle[3]}; }
 
@@ -39,6 +46,7 @@ void PrintTo(const FenCase& c, std::ostream* os) { *os << c.name << " {" << c.fe
 
 // Without an en passant square the last move stands on the first piece of
 // the side that moved, met file by file from a1.
+// clang-format off
 const FenCase kFenCases[] = {
     {"WhiteDoubleStepTarget", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", 'B',
      "RP----pr" "NP----pn" "BP----pb" "QP----pq" "K--P--pk" "BP----pb" "NP----pn" "RP----pr",
@@ -74,6 +82,7 @@ const FenCase kFenCases[] = {
      "RP----pr" "NP----pn" "BP----pb" "QP--p--q" "K---P-pk" "BP----pb" "NP----pn" "RP----pr",
      {1, 1, 1, 1}, {3, 6, 3, 4}, 0},
 };
+// clang-format on
 
 class SetUpPosition : public testing::TestWithParam<FenCase> {};
 
@@ -86,8 +95,7 @@ TEST_P(SetUpPosition, ReadsBoardSideRightsTargetAndClock) {
   EXPECT_EQ(side, c.side);
   EXPECT_EQ(boardText(board), c.files);
   EXPECT_EQ(castleOf(lastMove), c.castle);
-  EXPECT_EQ((std::array<int, 4>{lastMove.fromFile, lastMove.fromRank, lastMove.toFile, lastMove.toRank}),
-            c.squares);
+  EXPECT_EQ((std::array<int, 4>{lastMove.fromFile, lastMove.fromRank, lastMove.toFile, lastMove.toRank}), c.squares);
   EXPECT_EQ(lastMove.fiftyMoveCount, c.fiftyMoveCount);
   // The side derived from the record agrees with the side returned.
   const char last = board[lastMove.toFile * 8 + lastMove.toRank];
@@ -113,6 +121,7 @@ std::string repeated(const std::string& unit, int times) {
   return text;
 }
 
+// clang-format off
 const HostileCase kHostileCases[] = {
     {"EmptyLine", "", false},
     {"CommandOnly", "setboard", false},
@@ -140,6 +149,7 @@ const HostileCase kHostileCases[] = {
     {"LongGarbageWithoutLetters", "setboard " + repeated("9/ -12#@ 0/", 20000), false},
     {"LongGarbageOfLetters", "setboard " + repeated("Zz xy", 20000), false},
 };
+// clang-format on
 
 class SetUpPositionHostile : public testing::TestWithParam<HostileCase> {};
 
@@ -191,8 +201,7 @@ TEST(SetUpPosition, ClockSaturatesAndReadsItsLeadingDigits) {
   char board[BOARD_SQUARES];
   move lastMove{};
   char side = '?';
-  ASSERT_EQ(setUpPosition("setboard 4k3/8/8/8/8/8/8/4K3 w - - 99999999999999999999999 1", board, &lastMove, &side),
-            1);
+  ASSERT_EQ(setUpPosition("setboard 4k3/8/8/8/8/8/8/4K3 w - - 99999999999999999999999 1", board, &lastMove, &side), 1);
   EXPECT_EQ(lastMove.fiftyMoveCount, INT_MAX);
   ASSERT_EQ(setUpPosition("setboard 4k3/8/8/8/8/8/8/4K3 w - - 42x 1", board, &lastMove, &side), 1);
   EXPECT_EQ(lastMove.fiftyMoveCount, 42);

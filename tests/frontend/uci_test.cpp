@@ -32,6 +32,7 @@ struct CommandCase {
 };
 void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const CommandCase kCommandCases[] = {
     {"Uci", "uci", "uci", ""},
     {"BlanksAround", " \t isready \t", "isready", " \t"},
@@ -50,6 +51,7 @@ const CommandCase kCommandCases[] = {
     {"PonderHit", "ponderhit", "ponderhit", ""},
     {"Register", "register later", "register", " later"},
 };
+// clang-format on
 
 class UciCommand : public testing::TestWithParam<CommandCase> {};
 
@@ -73,8 +75,8 @@ TEST(UciModeLine, OnlyTheWordUciWithBlanksAround) {
   const struct {
     const char* text;
     int isUci;
-  } cases[] = {{"uci\n", 1}, {"  uci \r\n", 1}, {"uci", 1},          {"\tuci\t\n", 1}, {"UCI\n", 0},
-               {"ucinewgame\n", 0}, {"uci x\n", 0}, {"xboard\n", 0}, {"\n", 0},       {"uc\n", 0}};
+  } cases[] = {{"uci\n", 1},        {"  uci \r\n", 1}, {"uci", 1},      {"\tuci\t\n", 1}, {"UCI\n", 0},
+               {"ucinewgame\n", 0}, {"uci x\n", 0},    {"xboard\n", 0}, {"\n", 0},        {"uc\n", 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(isUciLine(c.text, static_cast<int>(std::strlen(c.text))), c.isUci) << '"' << c.text << '"';
   }
@@ -91,8 +93,10 @@ goParameters goOf(const char* words, std::string* complaints) {
 
 TEST(ParseGo, ReadsEveryLimit) {
   std::string complaints;
-  const goParameters go = goOf(" wtime 60000 btime 50000 winc 1000 binc 900 movestogo 12 movetime 700 depth 5 "
-                                  "nodes 123456 mate 3 infinite ponder", &complaints);
+  const goParameters go = goOf(
+      " wtime 60000 btime 50000 winc 1000 binc 900 movestogo 12 movetime 700 depth 5 "
+      "nodes 123456 mate 3 infinite ponder",
+      &complaints);
   EXPECT_EQ(complaints, "");
   EXPECT_EQ(go.time[0], 60000);
   EXPECT_EQ(go.time[1], 50000);
@@ -140,7 +144,8 @@ TEST(ParseGo, SearchMovesWithoutALegalMoveSearchesAll) {
 
 TEST(ParseGo, BadNumbersAndUnknownWordsAreReportedAndSkipped) {
   std::string complaints;
-  const goParameters go = goOf("depth x wtime -300 frobnicate nodes 0 movetime 12abc btime 99999999999999999999", &complaints);
+  const goParameters go =
+      goOf("depth x wtime -300 frobnicate nodes 0 movetime 12abc btime 99999999999999999999", &complaints);
   EXPECT_EQ(go.depth, 0);
   EXPECT_EQ(go.time[0], 0);  // a clock already past zero
   EXPECT_EQ(go.nodes, 1);
@@ -166,6 +171,7 @@ void PrintTo(const BudgetCase& c, std::ostream* os) { *os << c.name; }
 // Worked by hand: a fortieth of the time left plus the increment, or the
 // time left over the moves to go; never above the time left less the
 // overhead and the 20 ms reserve.
+// clang-format off
 const BudgetCase kBudgetCases[] = {
     {"FortiethPlusIncrement", "wtime 60000 btime 1000 winc 1000 binc 0", 'W', 50, 1500 + 1000},
     {"BlackReadsItsOwnClock", "wtime 1000 btime 80000 winc 0 binc 500", 'B', 50, 2000 + 500},
@@ -180,6 +186,7 @@ const BudgetCase kBudgetCases[] = {
     {"OnlyTheOpponentsClock", "wtime 60000", 'B', 50, -1},
     {"DepthAloneHasNoTimeLimit", "depth 7", 'W', 50, -1},
 };
+// clang-format on
 
 class UciBudget : public testing::TestWithParam<BudgetCase> {};
 
@@ -200,9 +207,15 @@ TEST(UciScore, CentipawnsTowardZeroAndMatesInMoves) {
     int value;
     const char* text;
   } cases[] = {
-      {250, "cp 25"},        {-25, "cp -2"},           {0, "cp 0"},
-      {899999, "cp 89999"},  {MATEVAL - 1000, "mate 1"}, {MATEVAL - 3000, "mate 2"},
-      {-(MATEVAL - 2000), "mate -1"}, {-(MATEVAL - 4000), "mate -2"}, {HASHMATEVAL, "mate 50"},
+      {250, "cp 25"},
+      {-25, "cp -2"},
+      {0, "cp 0"},
+      {899999, "cp 89999"},
+      {MATEVAL - 1000, "mate 1"},
+      {MATEVAL - 3000, "mate 2"},
+      {-(MATEVAL - 2000), "mate -1"},
+      {-(MATEVAL - 4000), "mate -2"},
+      {HASHMATEVAL, "mate 50"},
   };
   for (const auto& c : cases) EXPECT_EQ(uciScore(c.value), c.text) << c.value;
 }
@@ -302,8 +315,7 @@ TEST_F(UciLines, BadOptionsChangeNothing) {
 
 TEST_F(UciLines, PositionPlaysTheMovesFromStartOrFen) {
   EXPECT_EQ(handle("position startpos moves e2e4 e7e5 g1f3"), "");
-  EXPECT_EQ(boardText(session_->game.board),
-            boardOf("rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2"));
+  EXPECT_EQ(boardText(session_->game.board), boardOf("rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2"));
   EXPECT_EQ(session_->game.sideToMove, 'B');
   EXPECT_EQ(historyCount(session_->game), 4);
 
@@ -317,8 +329,8 @@ TEST_F(UciLines, BadFenKeepsThePositionBefore) {
   handle("position startpos moves d2d4");
   const std::string before = boardText(session_->game.board);
   for (const char* line : {"position fen 8/8/8/8/8/8/8/8 w - - 0 1",
-                           "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1",
-                           "position fen", "position", "position somewhere"}) {
+                           "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1", "position fen",
+                           "position", "position somewhere"}) {
     const std::string printed = handle(line);
     EXPECT_EQ(printed.rfind("info string ", 0), 0u) << line;
     EXPECT_EQ(boardText(session_->game.board), before) << line;

@@ -93,9 +93,9 @@ void checkSession(const engine::uciSession* s) {
         "the last record of the game differs from lastMove");
   check(s->options.moveOverhead >= 0 && s->options.moveOverhead <= engine::UCI_OVERHEAD_MAX,
         "Move Overhead out of its range");
-  check(s->input->length >= 0 && s->input->length <= engine::PENDING_CAPACITY &&
-            s->input->text[s->input->length] == '\0',
-        "the input queue lost its bounds");
+  check(
+      s->input->length >= 0 && s->input->length <= engine::PENDING_CAPACITY && s->input->text[s->input->length] == '\0',
+      "the input queue lost its bounds");
   check(engine::transposition.megabytes >= engine::MIN_TABLE_MEGABYTES &&
             engine::transposition.megabytes <= static_cast<long long>(LARGEST_TABLE >> 20),
         "the table has a size it should not have");

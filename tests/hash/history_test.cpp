@@ -41,6 +41,7 @@ struct ResetCase {
 
 void PrintTo(const ResetCase& c, std::ostream* os) { *os << c.name << " " << c.moveText; }
 
+// clang-format off
 const ResetCase kResetCases[] = {
     {"WhitePawnPush", "4k3/8/8/8/8/8/4P3/4K3 w - -", "e2e4", 1},
     {"BlackPawnPush", "4k3/4p3/8/8/8/8/8/4K3 b - -", "e7e6", 1},
@@ -51,6 +52,7 @@ const ResetCase kResetCases[] = {
     {"RookMoveLosingTheRight", "4k3/8/8/8/8/8/8/4K2R w K -", "h1h2", 0},
     {"EnPassantCapture", "4k3/8/8/3pP3/8/8/8/4K3 w - d6", "e5d6", 1},
 };
+// clang-format on
 
 class StackReset : public testing::TestWithParam<ResetCase> {};
 
@@ -72,12 +74,13 @@ struct RepCase {
   std::vector<std::uint64_t> search;  // then pushed as search positions
   std::uint64_t key;                  // the key asked about
   int base, top;
-  int found;        // findPosition
-  int repetition;   // isThirdRep
+  int found;       // findPosition
+  int repetition;  // isThirdRep
 };
 
 void PrintTo(const RepCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const RepCase kRepCases[] = {
     {"Empty", {}, {}, A, 2, 2, 0, 0},
     {"GameTwice", {A, B, A}, {}, A, 5, 5, 2, 0},
@@ -91,6 +94,7 @@ const RepCase kRepCases[] = {
     // Search positions do not count as game positions.
     {"SearchPositionsAreNotFound", {B}, {A, C, A}, A, 3, 6, 0, 1},
 };
+// clang-format on
 
 class History : public testing::TestWithParam<RepCase> {};
 

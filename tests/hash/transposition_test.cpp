@@ -50,12 +50,13 @@ struct ProbeCase {
   unsigned keyLow, keyHigh;
   Store store;
   Probe probe;
-  int expected;          // the answer, or NOVAL
+  int expected;           // the answer, or NOVAL
   int expectSingleReply;  // when NOVAL: whether the single-reply cell becomes 1
 };
 
 void PrintTo(const ProbeCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const ProbeCase kProbeCases[] = {
     // Ordinary bounds, White's search on both sides.
     {"LowerBoundAboveBetaAnswers", 0x9e3779b9u, 0x7f4a7c15u, {'W', 3, 2, 200, 0}, {'W', 3, -1000, 199}, 200, 0},
@@ -112,6 +113,7 @@ const ProbeCase kProbeCases[] = {
     {"IllegalAnswersAnyProbe", 0x766a0abbu, 0x81c2c92eu, {'W', 1, 1, ILLEGALVAL, 0}, {'B', 60, -5, 5}, ILLEGALVAL,
      0},
 };
+// clang-format on
 
 class ProbeHash : public testing::TestWithParam<ProbeCase> {};
 
@@ -190,6 +192,7 @@ struct MateStoreCase {
 
 void PrintTo(const MateStoreCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const MateStoreCase kMateStores[] = {
     {"WhiteMates", 0x106aa070u, 0x19a4c116u, 'W', 999000, 900000},
     {"BlackMates", 0x1e376c08u, 0x2748774cu, 'B', 999000, -900000},
@@ -197,6 +200,7 @@ const MateStoreCase kMateStores[] = {
     {"BlackIsMated", 0x4ed8aa4au, 0x5b9cca4fu, 'B', -997000, 900000},
     {"ExactlyTheClamp", 0x682e6ff3u, 0x748f82eeu, 'W', 900000, 900000},
 };
+// clang-format on
 
 class RecordHashMate : public testing::TestWithParam<MateStoreCase> {};
 
@@ -279,11 +283,13 @@ struct EvictionCase {
 
 void PrintTo(const EvictionCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const EvictionCase kEvictions[] = {
     {"OverAShallowerResult", 1, 150},
     {"OverADeeperResult", 12, 150},
     {"OverAMateOfAnotherPosition", 1, 999000},
 };
+// clang-format on
 
 class RecordHashEviction : public testing::TestWithParam<EvictionCase> {};
 
@@ -347,11 +353,13 @@ struct SizeCase {
 
 void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.asked << " MiB"; }
 
+// clang-format off
 const SizeCase kSizes[] = {
     {1, 1, 1u << 15},   {2, 2, 1u << 16},   {3, 2, 1u << 16},     {31, 16, 1u << 19},
     {32, 32, 1u << 20}, {33, 32, 1u << 20}, {63, 32, 1u << 20},   {64, 64, 1u << 21},
     {100, 64, 1u << 21}, {1000, 512, 1u << 24}, {1024, 1024, 1u << 25},
 };
+// clang-format on
 
 class TableSizes : public TableSize, public testing::WithParamInterface<SizeCase> {};
 
@@ -432,12 +440,14 @@ struct RefusedCase {
 
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const RefusedCase kRefused[] = {
     {"NoMemory", 64, {refuse, releaseNothing}, "not enough memory"},
     {"Zero", 0, kPlatformMemory, "size out of range"},
     {"Negative", -32, kPlatformMemory, "size out of range"},
     {"AboveTheLargest", 65537, kPlatformMemory, "size out of range"},
 };
+// clang-format on
 
 class RefusedResize : public TableSize, public testing::WithParamInterface<RefusedCase> {};
 

@@ -28,10 +28,12 @@ struct pieceIndex {
   int kind;
   int colour;
 };
+// clang-format off
 const pieceIndex kPieceIndices[] = {
     {'P', 0, 0}, {'N', 1, 0}, {'B', 2, 0}, {'R', 3, 0}, {'Q', 4, 0}, {'K', 5, 0},
     {'p', 0, 1}, {'n', 1, 1}, {'b', 2, 1}, {'r', 3, 1}, {'q', 4, 1}, {'k', 5, 1},
 };
+// clang-format on
 
 std::uint64_t tableKey(char piece, int square) {
   for (const pieceIndex& p : kPieceIndices) {
@@ -150,6 +152,7 @@ struct KeyUpdateCase {
 };
 void PrintTo(const KeyUpdateCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const KeyUpdateCase kKeyUpdateCases[] = {
     {"QuietKnightMove", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "g1f3"},
     {"PawnDoubleStep", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "e2e4"},
@@ -180,6 +183,7 @@ const KeyUpdateCase kKeyUpdateCases[] = {
     {"RookTakesRookInTheCorner", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "a1a8"},
     {"BishopTakesRookOnH1", "r3k2r/8/8/8/8/8/6b1/R3K2R b KQkq - 0 1", "g2h1"},
 };
+// clang-format on
 
 class ModifyHashKeyPerMoveKind : public testing::TestWithParam<KeyUpdateCase> {};
 

@@ -20,8 +20,8 @@ namespace {
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing_support::kInitialFen;
 using testing_support::boardText;
+using testing_support::kInitialFen;
 using testing_support::setup;
 using testing_support::setupFromFen;
 
@@ -34,8 +34,8 @@ int compactOf(const char* text) {
 int targetOf(const char* square) { return ((square[0] - 'a') << 8) | (square[1] - '1'); }
 
 std::string moveText(const move& m) {
-  return {static_cast<char>('a' + m.fromFile), static_cast<char>('1' + m.fromRank),
-          static_cast<char>('a' + m.toFile), static_cast<char>('1' + m.toRank)};
+  return {static_cast<char>('a' + m.fromFile), static_cast<char>('1' + m.fromRank), static_cast<char>('a' + m.toFile),
+          static_cast<char>('1' + m.toRank)};
 }
 
 std::vector<std::string> movesOnly(const move* moves, int n) {
@@ -73,11 +73,13 @@ class WithEmptyPrincipalVariation : public testing::Test {
 
 using Generate = WithEmptyPrincipalVariation;
 
+// clang-format off
 const char* const kInitialMoves[] = {
     "a2a3=50", "a2a4=50", "b1a3=0",  "b1c3=10", "b2b3=50", "b2b4=50", "c2c3=60",
     "c2c4=60", "d2d3=60", "d2d4=70", "e2e3=60", "e2e4=70", "f2f3=60", "f2f4=60",
     "g1f3=10", "g1h3=0",  "g2g3=50", "g2g4=50", "h2h3=50", "h2h4=50",
 };
+// clang-format on
 
 TEST_F(Generate, InitialPositionListsTwentyMovesInSquareOrderWithTheirValues) {
   setup s = setupFromFen(kInitialFen);
@@ -176,8 +178,8 @@ TEST_F(Generate, PinnedPieceMovesAreListedButAreNoEvasions) {
   setup s = setupFromFen("4r2k/8/8/8/8/8/4B3/4K3 w - - 0 1");
   int status = 9;
   int n = generate(s.lastMove, moves_, values_, s.board, 'W', &status, NOVAL, 0, 1);
-  EXPECT_THAT(movesOnly(moves_, n), ElementsAre("e1d1", "e1d2", "e1f2", "e1f1", "e2d1", "e2d3", "e2c4", "e2b5",
-                                                "e2a6", "e2f3", "e2g4", "e2h5", "e2f1"));
+  EXPECT_THAT(movesOnly(moves_, n), ElementsAre("e1d1", "e1d2", "e1f2", "e1f1", "e2d1", "e2d3", "e2c4", "e2b5", "e2a6",
+                                                "e2f3", "e2g4", "e2h5", "e2f1"));
   n = generateCheckEvasions(s.lastMove, moves_, values_, s.board, 'W', &status, NOVAL, 0, 4, 0, 7, 7, 1);
   EXPECT_THAT(movesOnly(moves_, n), ElementsAre("e1d1", "e1d2", "e1f2", "e1f1"));
   EXPECT_EQ(status, GEN_OK);
@@ -198,6 +200,7 @@ struct TacticalCase {
 };
 void PrintTo(const TacticalCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const TacticalCase kTacticalCases[] = {
     {"InitialPositionHasNone", kInitialFen, {}},
     {"PawnToSeventhRankButNoDoubleStep", "4k3/8/4P3/8/8/8/4P3/4K3 w - - 0 1", {"e6e7=50"}},
@@ -208,6 +211,7 @@ const TacticalCase kTacticalCases[] = {
     {"BlackPawnReachesTheSecondRank", "4k3/8/8/8/8/3p4/8/7K b - - 0 1", {"d3d2=50"}},
     {"BlackPawnTakesAKnight", "4k3/8/8/4p3/3N4/8/8/7K b - - 0 1", {"e5d4=370"}},
 };
+// clang-format on
 
 class Tacticalgen : public testing::TestWithParam<TacticalCase> {};
 
@@ -252,6 +256,7 @@ struct MoveValCase {
 };
 void PrintTo(const MoveValCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const MoveValCase kMoveValCases[] = {
     {"HashMoveGetsTheLargestInt", "e2e4", 'P', '-', compactOf("e2e4"), 0, 1, {}, 0, INT_MAX},
     {"KnightToTheRim", "b1a3", 'N', '-', NOVAL, 0, 1, {}, 0, 0},
@@ -275,6 +280,7 @@ const MoveValCase kMoveValCases[] = {
     {"LaterEnginePvMoveCounts", "e4d5", 'P', 'q', NOVAL, targetOf("d5"), 1, {"a2a3", "b7b6", "e4d5"}, 3, 900},
     {"PvMovesBeyondTheCountDoNotCount", "e4d5", 'P', 'q', NOVAL, targetOf("d5"), 1, {"e4d5"}, 0, 790},
 };
+// clang-format on
 
 class MoveVal : public testing::TestWithParam<MoveValCase> {
  protected:
@@ -306,6 +312,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoveVal, testing::ValuesIn(kMoveValCases),
 
 // Capture values by captured piece (rows: nothing, pawn, knight, bishop,
 // rook, queen) and moving piece (columns: pawn, knight, bishop, rook, queen, king).
+// clang-format off
 constexpr int kCaptureTable[6][6] = {
     {50, 0, 0, 0, 0, 0},
     {120, 100, 100, 100, 100, 100},
@@ -314,6 +321,7 @@ constexpr int kCaptureTable[6][6] = {
     {450, 350, 330, 300, 300, 300},
     {600, 500, 480, 420, 400, 400},
 };
+// clang-format on
 
 TEST(CaptureVal, FollowsTheTableForEitherColour) {
   const char captured[] = "-pnbrq";

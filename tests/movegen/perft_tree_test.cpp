@@ -37,9 +37,7 @@ using testing_support::setupFromFen;
 constexpr int TREE_DEPTH = 3;
 constexpr std::size_t FINDINGS_SHOWN = 20;
 
-std::string squareName(int file, int rank) {
-  return {static_cast<char>('a' + file), static_cast<char>('1' + rank)};
-}
+std::string squareName(int file, int rank) { return {static_cast<char>('a' + file), static_cast<char>('1' + rank)}; }
 
 std::string moveText(const move& m) { return squareName(m.fromFile, m.fromRank) + squareName(m.toFile, m.toRank); }
 
@@ -83,8 +81,7 @@ class TreeCheck {
 
   void node(move lastMove, char side, std::uint64_t key, int depth, std::uint64_t& leaves) {
     const char other = side == 'W' ? 'B' : 'W';
-    const int recapture = makeCompactMoveTarget(lastMove.fromFile, lastMove.fromRank, lastMove.toFile,
-                                                lastMove.toRank);
+    const int recapture = makeCompactMoveTarget(lastMove.fromFile, lastMove.fromRank, lastMove.toFile, lastMove.toRank);
     const std::string boardAtEntry = boardText(board_);
     const std::string dataAtEntry = evalText(data_);
 
@@ -194,8 +191,7 @@ class TreeCheck {
   // in check.
   void compareEvasions(move lastMove, char side) {
     if (inCheckWrapper(side, board_)) ++nodesInCheck;
-    const int recapture = makeCompactMoveTarget(lastMove.fromFile, lastMove.fromRank, lastMove.toFile,
-                                                lastMove.toRank);
+    const int recapture = makeCompactMoveTarget(lastMove.fromFile, lastMove.fromRank, lastMove.toFile, lastMove.toRank);
     move moves[256];
     int values[256];
     int generated = -1;
@@ -209,9 +205,9 @@ class TreeCheck {
     move evasions[256];
     int evasionValues[256];
     int status = -1;
-    const int n = generateCheckEvasions(lastMove, evasions, evasionValues, board_, side, &status, NOVAL, recapture,
-                                        data_.whiteKingFile, data_.whiteKingRank, data_.blackKingFile,
-                                        data_.blackKingRank, 1);
+    const int n =
+        generateCheckEvasions(lastMove, evasions, evasionValues, board_, side, &status, NOVAL, recapture,
+                              data_.whiteKingFile, data_.whiteKingRank, data_.blackKingFile, data_.blackKingRank, 1);
     int k = 0;
     for (std::size_t i = 0; i < safe.size(); ++i) {
       if (!safe[i]) continue;

@@ -12,9 +12,9 @@
 namespace engine {
 namespace {
 
-using testing_support::kInitialFen;
 using testing_support::boardText;
 using testing_support::captureOutput;
+using testing_support::kInitialFen;
 using testing_support::moveFromText;
 using testing_support::playMoves;
 using testing_support::setup;
@@ -30,6 +30,7 @@ struct ScreenCase {
 };
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const ScreenCase kScreenCases[] = {
     {"PushOntoEmptySquare", kInitialFen, "", "e2e3", 0, 1},
     {"PushOntoOwnPiece", "4k3/8/8/8/8/4N3/4P3/4K3 w - - 0 1", "", "e2e3", 0, 0},
@@ -69,6 +70,7 @@ const ScreenCase kScreenCases[] = {
     {"EnPassantOpeningTheRankFailsSafetyTest", "8/8/8/K2pP2r/8/8/8/7k w - d6 0 1", "", "e5d6", 1, 0},
     {"SafeEnPassantPassesSafetyTest", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "", "e5d6", 1, 1},
 };
+// clang-format on
 
 class IsLegalVector : public testing::TestWithParam<ScreenCase> {};
 

@@ -10,9 +10,7 @@
 namespace engine {
 namespace {
 
-std::string squareName(int file, int rank) {
-  return {static_cast<char>('a' + file), static_cast<char>('1' + rank)};
-}
+std::string squareName(int file, int rank) { return {static_cast<char>('a' + file), static_cast<char>('1' + rank)}; }
 
 // Entries of a node separated by spaces, nodes by '|'; "" for an empty list.
 std::string listText(const moveVector* list) {
@@ -37,6 +35,7 @@ struct ListCase {
 };
 void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const ListCase kListCases[] = {
     {"WhitePawnOnE2Moves", 'M', 'P', "e2", "e2e3 e2e4|e2d3|e2f3"},
     {"WhitePawnOnE2Attacks", 'C', 'P', "e2", "e2d3|e2f3"},
@@ -68,6 +67,7 @@ const ListCase kListCases[] = {
     {"KingOnE2HasNoCastlingSteps", 'M', 'K', "e2", "e2e1|e2d1|e2d2|e2d3|e2e3|e2f3|e2f2|e2f1"},
     {"KingOnH8", 'M', 'K', "h8", "h8h7|h8g7|h8g8"},
 };
+// clang-format on
 
 class VectorLists : public testing::TestWithParam<ListCase> {};
 
@@ -119,10 +119,12 @@ void PrintTo(const TotalCase& c, std::ostream* os) { *os << c.name; }
 // Knight, bishop, rook, queen and king moves from every square of an empty
 // board: 336, 560, 896, 1456 and 420. Pawns on ranks 2 to 7: 48 pushes, 8
 // double steps, 84 diagonal steps. The king's move lists add e1/e8 castling steps.
+// clang-format off
 const TotalCase kTotalCases[] = {
     {"BlackPawn", 0, 140, 84}, {"WhitePawn", 1, 140, 84}, {"Knight", 2, 336, 336}, {"Bishop", 3, 560, 560},
     {"Rook", 4, 896, 896},     {"Queen", 5, 1456, 1456},  {"King", 6, 424, 420},
 };
+// clang-format on
 
 class VectorTotals : public testing::TestWithParam<TotalCase> {};
 
@@ -169,10 +171,12 @@ struct BoundsCase {
 };
 void PrintTo(const BoundsCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const BoundsCase kBoundsCases[] = {
     {"A1", 0, 0, 1},          {"H8", 7, 7, 1},          {"FileMinusOne", -1, 3, 0}, {"FileEight", 8, 3, 0},
     {"RankMinusOne", 3, -1, 0}, {"RankEight", 3, 8, 0}, {"BothOff", 8, -1, 0},
 };
+// clang-format on
 
 class TargetInbounds : public testing::TestWithParam<BoundsCase> {};
 

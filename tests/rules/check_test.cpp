@@ -31,6 +31,7 @@ struct CheckCase {
 };
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const CheckCase kCheckCases[] = {
     {"RookOnOpenFile", "k3r3/8/8/8/8/8/8/4K3 w - - 0 1", 'W', 1},
     {"RookBlockedByOwnPawn", "k3r3/8/8/8/8/8/4P3/4K3 w - - 0 1", 'W', 0},
@@ -60,6 +61,7 @@ const CheckCase kCheckCases[] = {
     {"BlackKingAttackedByRook", "4k3/8/8/8/8/8/8/K3R3 b - - 0 1", 'B', 1},
     {"WhiteKingSafeWhileBlackIsChecked", "4k3/8/8/8/8/8/8/K3R3 b - - 0 1", 'W', 0},
 };
+// clang-format on
 
 class InCheck : public testing::TestWithParam<CheckCase> {};
 
@@ -90,6 +92,7 @@ struct AttackCase {
 };
 void PrintTo(const AttackCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const AttackCase kAttackCases[] = {
     {"BishopSeesEmptyF1", "4k3/8/b7/8/8/8/8/4K3 w - - 0 1", 'B', "f1", 1},
     {"BishopSeesF1HoldingAWhitePiece", "4k3/8/b7/8/8/8/8/4KB2 w - - 0 1", 'B', "f1", 1},
@@ -107,6 +110,7 @@ const AttackCase kAttackCases[] = {
     {"WhiteQueenAttacksC8", "4k3/8/8/8/8/8/8/2Q1K3 b - - 0 1", 'W', "c8", 1},
     {"NothingWhiteReachesF8", "4k3/8/8/8/8/8/8/2Q1K3 b - - 0 1", 'W', "f8", 0},
 };
+// clang-format on
 
 class SquareAttacked : public testing::TestWithParam<AttackCase> {};
 
@@ -129,6 +133,7 @@ struct IntoCheckCase {
 };
 void PrintTo(const IntoCheckCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const IntoCheckCase kIntoCheckCases[] = {
     {"KingStepsNextToKing", "8/8/4k3/8/4K3/8/8/8 w - - 0 1", "e4e5", 1},
     {"KingStepsAway", "8/8/4k3/8/4K3/8/8/8 w - - 0 1", "e4e3", 0},
@@ -139,6 +144,7 @@ const IntoCheckCase kIntoCheckCases[] = {
     {"BlackKingIntoPawnAttack", "8/8/4k3/8/3P4/8/8/K7 b - - 0 1", "e6e5", 1},
     {"EnPassantOpensTheRank", "8/8/8/K2pP2r/8/8/8/7k w - d6 0 1", "e5d6", 1},
 };
+// clang-format on
 
 class IsMoveIntoCheck : public testing::TestWithParam<IntoCheckCase> {};
 
@@ -165,6 +171,7 @@ struct EndingCase {
 };
 void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const EndingCase kEndingCases[] = {
     {"RookOnFileLineToTheKing", "k3r3/8/8/8/8/8/8/4K3 w - - 0 1", 'W', "e2 e3 e4 e5 e6 e7 e8"},
     {"AdjacentQueen", "k7/8/8/8/8/8/3q4/4K3 w - - 0 1", 'W', "d2"},
@@ -177,6 +184,7 @@ const EndingCase kEndingCases[] = {
     {"BlockedRookIsNoCheck", "k3r3/8/8/8/8/8/4N3/4K3 w - - 0 1", 'W', "all"},
     {"OwnRookIsNoCheck", "k3R3/8/8/8/8/8/8/4K3 w - - 0 1", 'W', "all"},
 };
+// clang-format on
 
 class CheckEnding : public testing::TestWithParam<EndingCase> {};
 

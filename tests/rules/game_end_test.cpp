@@ -12,8 +12,8 @@
 namespace engine {
 namespace {
 
-using testing_support::kInitialFen;
 using testing_support::boardText;
+using testing_support::kInitialFen;
 using testing_support::moveFromText;
 using testing_support::playMoves;
 using testing_support::setup;
@@ -27,6 +27,7 @@ struct MateCase {
 };
 void PrintTo(const MateCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const MateCase kMateCases[] = {
     {"InitialPosition", kInitialFen, "", 0},
     {"FoolsMate", kInitialFen, "f2f3 e7e5 g2g4 d8h4", 2},
@@ -38,6 +39,7 @@ const MateCase kMateCases[] = {
     {"OnlyMoveIsEnPassant", "6r1/8/4k3/3pP3/8/5n2/8/7K w - d6 0 1", "", 0},
     {"SamePositionWithoutTheDoubleStep", "6r1/8/4k3/3pP3/8/5n2/8/7K w - - 0 1", "", 1},
 };
+// clang-format on
 
 class IsMate : public testing::TestWithParam<MateCase> {};
 
@@ -60,6 +62,7 @@ struct MaterialCase {
 };
 void PrintTo(const MaterialCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const MaterialCase kMaterialCases[] = {
     {"BareKings", "4k3/8/8/8/8/8/8/4K3 w - - 0 1", 1},
     {"KingAndBishop", "4k3/8/8/8/8/8/8/2B1K3 w - - 0 1", 1},
@@ -74,6 +77,7 @@ const MaterialCase kMaterialCases[] = {
     {"BlackPawn", "4k3/4p3/8/8/8/8/8/4K3 w - - 0 1", 0},
     {"PawnBesideAKnight", "4k3/8/8/8/8/8/7P/1N2K3 w - - 0 1", 0},
 };
+// clang-format on
 
 class InsufficientMaterial : public testing::TestWithParam<MaterialCase> {};
 

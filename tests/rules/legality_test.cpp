@@ -12,9 +12,9 @@
 namespace engine {
 namespace {
 
-using testing_support::kInitialFen;
 using testing_support::boardText;
 using testing_support::captureOutput;
+using testing_support::kInitialFen;
 using testing_support::moveFromText;
 using testing_support::playMoves;
 using testing_support::setup;
@@ -29,6 +29,7 @@ struct LegalityCase {
 };
 void PrintTo(const LegalityCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const LegalityCase kLegalityCases[] = {
     {"PawnSingleStep", kInitialFen, "", "e2e3", 1},
     {"PawnDoubleStep", kInitialFen, "", "e2e4", 1},
@@ -89,6 +90,7 @@ const LegalityCase kLegalityCases[] = {
     {"MoveThatIgnoresCheck", "4k3/8/8/4r3/8/8/P7/4K3 w - - 0 1", "", "a2a3", 0},
     {"EnPassantThatExposesTheKing", "8/8/8/K2pP2r/8/8/8/7k w - d6 0 1", "", "e5d6", 0},
 };
+// clang-format on
 
 class IsLegal : public testing::TestWithParam<LegalityCase> {};
 
@@ -111,11 +113,13 @@ struct OffBoardCase {
 };
 void PrintTo(const OffBoardCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const OffBoardCase kOffBoardCases[] = {
     {"TargetFileEight", 4, 1, 8, 3},     {"TargetRankMinusOne", 6, 0, 5, -1},
     {"OriginFileMinusOne", -1, 1, 0, 2}, {"OriginRankEight", 4, 8, 4, 3},
     {"TargetFarAway", 4, 1, 4, 1000},    {"OriginFarBelow", -1000, 0, 0, 0},
 };
+// clang-format on
 
 class IsLegalOffBoard : public testing::TestWithParam<OffBoardCase> {};
 
@@ -163,6 +167,7 @@ struct PathCase {
 };
 void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const PathCase kPathCases[] = {
     {"DiagonalBlockedUpward", "4k3/8/8/8/8/4p3/8/2B1K3 w - - 0 1", "c1h6", isClearDiagonal, 0},
     {"DiagonalBlockedDownward", "4k3/8/8/8/8/4p3/8/2B1K3 w - - 0 1", "h6c1", isClearDiagonal, 0},
@@ -177,6 +182,7 @@ const PathCase kPathCases[] = {
     {"RankBlockedLeftward", "4k3/8/8/8/8/8/8/R2NK3 w - - 0 1", "h1a1", isClearRank, 0},
     {"RankClearUpToTheTarget", "4k3/8/8/8/8/8/8/R2NK3 w - - 0 1", "a1d1", isClearRank, 1},
 };
+// clang-format on
 
 class PathTests : public testing::TestWithParam<PathCase> {};
 

@@ -274,10 +274,12 @@ struct StalemateCase {
 
 void PrintTo(const StalemateCase& c, std::ostream* os) { *os << c.name << " [" << c.fen << "]"; }
 
+// clang-format off
 const StalemateCase kStalemateCases[] = {
     {"WhiteQueen", "k7/2K5/8/8/8/4p2Q/8/8 w - - 0 1", "h3e3"},
     {"BlackQueen", "8/8/4P2q/8/8/8/2k5/K7 b - - 0 1", "h6e6"},
 };
+// clang-format on
 
 class BuildTreeWinning : public testing::TestWithParam<StalemateCase> {};
 
@@ -311,12 +313,14 @@ struct NoMoveCase {
 
 void PrintTo(const NoMoveCase& c, std::ostream* os) { *os << c.name << " [" << c.fen << "]"; }
 
+// clang-format off
 const NoMoveCase kNoMoveCases[] = {
     {"Stalemated", "k7/2Q5/1K6/8/8/8/8/8 b - - 0 1"},
     {"Mated", "k7/1Q6/1K6/8/8/8/8/8 b - - 0 1"},
     {"SideNotToMoveInCheck", "k7/8/1K6/8/8/8/8/R7 w - - 0 1"},
     {"BlackToMoveWithWhiteInCheck", "4k3/8/8/8/8/8/8/r3K3 b - - 0 1"},
 };
+// clang-format on
 
 class BuildTreeNoMove : public testing::TestWithParam<NoMoveCase> {};
 
@@ -371,6 +375,7 @@ struct LegalCase {
 
 void PrintTo(const LegalCase& c, std::ostream* os) { *os << c.name << " [" << c.fen << "]"; }
 
+// clang-format off
 const LegalCase kLegalCases[] = {
     {"Initial", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
     {"BlackAfterE4", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"},
@@ -381,6 +386,7 @@ const LegalCase kLegalCases[] = {
     {"CastlingBothSides", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1"},
     {"SingleLegalMove", "7k/8/8/8/8/8/6q1/7K w - - 0 1"},
 };
+// clang-format on
 
 class BuildTreeLegal : public testing::TestWithParam<LegalCase> {};
 
@@ -410,7 +416,6 @@ TEST(BuildTreeTime, SmallTimeLimitEndsTheSearch) {
   EXPECT_GE(r.output.lines.size(), 1u);
 }
 
-
 // ---------------------------------------------------------------------------
 // Limits and hooks of searchPosition.
 
@@ -420,7 +425,7 @@ struct Recorder {
   std::vector<searchLine> lines;
   int summaries = 0;
   int polls = 0;
-  int stopAtPoll = -1;          // the poll that answers 1; -1 never
+  int stopAtPoll = -1;               // the poll that answers 1; -1 never
   std::int64_t moveDeadlineTo = -1;  // written into *deadline at the first poll when not -1
 
   static void iteration(const iterationReport& r, void* self) {

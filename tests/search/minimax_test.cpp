@@ -38,8 +38,8 @@ int searchEngineMove(setup& s, const move& m, int depth, positionHistory* histor
   int score = 12345;
   GLOBAL_interrupt = 0;
   searchContext ctx = makeSearchContext(s.board, s.side, &data, getTime() + 600000, nullptr);
-  miniMax(&ctx, m, moveptr, sortvalptr, -1, 1, depth, -INT_MAX, INT_MAX, nullptr, &score, rootKey, history,
-          2 * depth, &line);
+  miniMax(&ctx, m, moveptr, sortvalptr, -1, 1, depth, -INT_MAX, INT_MAX, nullptr, &score, rootKey, history, 2 * depth,
+          &line);
   return score;
 }
 
@@ -64,6 +64,7 @@ struct FiftyCase {
 
 void PrintTo(const FiftyCase& c, std::ostream* os) { *os << c.name << " [" << c.fen << "] depth " << c.depth; }
 
+// clang-format off
 const FiftyCase kFiftyCases[] = {
     {"LeafAtCount100IsADraw", "4k3/8/8/8/8/8/8/3QK3 w - - 99 1", 1, 0},
     {"InteriorAtCount100IsADraw", "4k3/8/8/8/8/8/8/3QK3 w - - 99 1", 2, 0},
@@ -71,6 +72,7 @@ const FiftyCase kFiftyCases[] = {
     {"LeafAtCount60IsHalved", "4k3/8/8/8/8/8/8/3QK3 w - - 59 1", 1, 4450},
     {"LeafAtCount10IsNotScaled", "4k3/8/8/8/8/8/8/3QK3 w - - 9 1", 1, 8900},
 };
+// clang-format on
 
 class MiniMaxFiftyMoves : public testing::TestWithParam<FiftyCase> {};
 
@@ -105,6 +107,7 @@ struct RepetitionCase {
 
 void PrintTo(const RepetitionCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const RepetitionCase kRepetitionCases[] = {
     {"LeafFresh", "4k3/8/8/8/8/8/8/2Q1K3 w - - 0 1", 1, 0, 0, 8900},
     {"LeafOnceInTheGame", "4k3/8/8/8/8/8/8/2Q1K3 w - - 0 1", 1, 1, 0, 8900},
@@ -115,6 +118,7 @@ const RepetitionCase kRepetitionCases[] = {
     {"InteriorTwiceInTheGame", "4k3/8/8/8/8/8/8/1Q2K3 w - - 0 1", 2, 2, 0, 0},
     {"InteriorOnceOnTheSearchPath", "4k3/8/8/8/8/8/8/1Q2K3 w - - 0 1", 2, 0, 1, 0},
 };
+// clang-format on
 
 class MiniMaxRepetition : public testing::TestWithParam<RepetitionCase> {};
 
@@ -165,6 +169,7 @@ struct EndCase {
 
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name << " [" << c.fen << "] " << c.moveText; }
 
+// clang-format off
 const EndCase kEndCases[] = {
     // The mated child is a leaf in check: extended, then scored at ply 1.
     {"MateAtPlyOne", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1a8", 1, 999000},
@@ -175,6 +180,7 @@ const EndCase kEndCases[] = {
     {"MoveIntoCheckIsIllegal", "3rk3/8/8/8/8/8/8/4K3 w - - 0 1", "e1d1", 2, ILLEGALVAL},
     {"MoveIntoCheckIsIllegalAtALeaf", "3rk3/8/8/8/8/8/8/4K3 w - - 0 1", "e1d2", 1, ILLEGALVAL},
 };
+// clang-format on
 
 class MiniMaxEnd : public testing::TestWithParam<EndCase> {};
 

@@ -13,9 +13,9 @@
 namespace engine {
 namespace {
 
-using testing_support::squareMove;
 using testing_support::setup;
 using testing_support::setupFromFen;
+using testing_support::squareMove;
 
 TEST(MoveStack, RootPointersAreTheBottomOfTheStack) {
   EXPECT_EQ(moveptr, &movelist[0]);
@@ -96,6 +96,7 @@ struct NewBestCase {
 };
 void PrintTo(const NewBestCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const NewBestCase kNewBestCases[] = {
     {"MinimizerKeepsEqualValue", -1, 400, 400, 0, 400},
     {"MinimizerTakesSmallerValue", -1, 399, 400, 1, 399},
@@ -109,6 +110,7 @@ const NewBestCase kNewBestCases[] = {
     {"NoValueIsNeverTaken", -1, NOVAL, 400, 0, 400},
     {"OtherTurnTakesNothing", 0, 500, 400, 0, 400},
 };
+// clang-format on
 
 class IsNewBest : public testing::TestWithParam<NewBestCase> {};
 
@@ -136,6 +138,7 @@ struct PruningCase {
 void PrintTo(const PruningCase& c, std::ostream* os) { *os << c.name; }
 
 // Every row starts from the window alpha 100, beta 500.
+// clang-format off
 const PruningCase kPruningCases[] = {
     {"MaximizerValueEqualToBetaRaisesAlphaWithoutCut", 1, 500, 0, 500, 500, 0},
     {"MaximizerValueAboveBetaCutsAsLowerBound", 1, 501, 1, 100, 500, 2},
@@ -149,6 +152,7 @@ const PruningCase kPruningCases[] = {
     {"MinimizerValueAboveBetaChangesNothing", -1, 600, 0, 100, 500, UNTOUCHED},
     {"OtherTurnChangesNothing", 0, 1000, 0, 100, 500, UNTOUCHED},
 };
+// clang-format on
 
 class CheckPruning : public testing::TestWithParam<PruningCase> {};
 
@@ -187,6 +191,7 @@ constexpr const char* kWhiteMated = "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNB
 constexpr const char* kBlackMated = "R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1";
 constexpr const char* kStalemate = "k7/8/1Q6/8/8/8/8/7K b - - 0 1";
 
+// clang-format off
 const MateValueCase kMateValueCases[] = {
     {"EngineMatedAtPlyThree", kWhiteMated, 'W', 3, -997000},
     {"OpponentMatedAtPlyThree", kWhiteMated, 'B', 3, 997000},
@@ -195,6 +200,7 @@ const MateValueCase kMateValueCases[] = {
     {"StalemateIsZeroForTheEngine", kStalemate, 'W', 3, 0},
     {"StalemateIsZeroForTheOpponent", kStalemate, 'B', 3, 0},
 };
+// clang-format on
 
 class DetermineMateVal : public testing::TestWithParam<MateValueCase> {};
 

@@ -38,6 +38,7 @@ void PrintTo(const QuiescenceCase& c, std::ostream* os) {
   *os << c.name << " [" << c.fen << "] " << c.moveText << " engine " << c.engineSide;
 }
 
+// clang-format off
 const QuiescenceCase kCases[] = {
     // Rook 5100 against queen 8800, endgame phase (rook +50, queen -50):
     // -3700. After Rxd4 Black has nothing to take: 5100 + 50 = 5150.
@@ -53,6 +54,7 @@ const QuiescenceCase kCases[] = {
     {"NoTacticalMove", "4k3/8/8/8/8/8/4P3/4K3 b - - 0 1", "e8d8", 'W', 1, 990, 990},
     {"NoTacticalMoveBlackEngine", "4k3/8/8/8/8/8/4P3/4K3 b - - 0 1", "e8d8", 'B', -1, -990, -990},
 };
+// clang-format on
 
 void fillStackMarks() {
   for (int i = 0; i < 64; ++i) {
@@ -86,8 +88,8 @@ TEST_P(Tacticaleval, MakesTheMoveItselfAndTakesItBack) {
   const std::string board = testing_support::boardText(s.board);
   const std::string summary = evalText(data);
   int score = 0;
-  tacticaleval(moveFromText(c.moveText, s), moveptr, sortvalptr, s.board, c.turn, -INT_MAX, INT_MAX,
-               c.engineSide, &score, nullptr, &data);
+  tacticaleval(moveFromText(c.moveText, s), moveptr, sortvalptr, s.board, c.turn, -INT_MAX, INT_MAX, c.engineSide,
+               &score, nullptr, &data);
   EXPECT_EQ(score, c.value);
   EXPECT_EQ(testing_support::boardText(s.board), board);
   EXPECT_EQ(evalText(data), summary);
@@ -117,8 +119,8 @@ TEST_P(Tacticaleval, NeverWorseThanStandingPat) {
   setup s = setupFromFen(c.fen);
   evalData data = fullEvalData(s.board);
   int score = 0;
-  tacticaleval(moveFromText(c.moveText, s), moveptr, sortvalptr, s.board, c.turn, -INT_MAX, INT_MAX,
-               c.engineSide, &score, nullptr, &data);
+  tacticaleval(moveFromText(c.moveText, s), moveptr, sortvalptr, s.board, c.turn, -INT_MAX, INT_MAX, c.engineSide,
+               &score, nullptr, &data);
   if (c.turn == 1) {
     EXPECT_GE(score, c.staticValue);
   } else {
@@ -137,8 +139,7 @@ TEST_P(Tacticaleval, StandPatCutOffGeneratesNothing) {
   const int beyondBeta = c.turn == 1 ? c.staticValue - 1 : INT_MAX;
   fillStackMarks();
   int score = 0;
-  tacticaleval(m, moveptr, sortvalptr, s.board, c.turn, beyondAlpha, beyondBeta, c.engineSide, &score, nullptr,
-               &data);
+  tacticaleval(m, moveptr, sortvalptr, s.board, c.turn, beyondAlpha, beyondBeta, c.engineSide, &score, nullptr, &data);
   EXPECT_EQ(score, c.staticValue);
   EXPECT_TRUE(stackMarksIntact());
 }
@@ -150,8 +151,8 @@ TEST_P(Tacticaleval, StaticValueOnTheWindowEdgeLooksAtCaptures) {
   const int alpha = c.turn == 1 ? -INT_MAX : c.staticValue;
   const int beta = c.turn == 1 ? c.staticValue : INT_MAX;
   int score = 0;
-  tacticaleval(moveFromText(c.moveText, s), moveptr, sortvalptr, s.board, c.turn, alpha, beta, c.engineSide,
-               &score, nullptr, &data);
+  tacticaleval(moveFromText(c.moveText, s), moveptr, sortvalptr, s.board, c.turn, alpha, beta, c.engineSide, &score,
+               nullptr, &data);
   EXPECT_EQ(score, c.value);
 }
 

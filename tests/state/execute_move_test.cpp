@@ -15,11 +15,11 @@
 namespace engine {
 namespace {
 
-using testing_support::kInitialFen;
 using testing_support::boardText;
 using testing_support::captureOutput;
 using testing_support::evalText;
 using testing_support::fullEvalData;
+using testing_support::kInitialFen;
 using testing_support::moveFromText;
 using testing_support::setup;
 using testing_support::setupFromFen;
@@ -105,6 +105,7 @@ struct MoveCase {
 };
 void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name << " " << c.moveText; }
 
+// clang-format off
 const MoveCase kMoveCases[] = {
     {"KnightFromInitial", kInitialFen, "g1f3", "g1- f3N"},
     {"WhiteDoubleStep", kInitialFen, "e2e4", "e2- e4P"},
@@ -134,6 +135,7 @@ const MoveCase kMoveCases[] = {
     {"WhiteCastlesQueensideEndgame", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1c1", "e1- c1K a1- d1R"},
     {"BlackCastlesKingsideMiddlegame", "r3k2r/8/8/8/8/8/8/2N1K1N1 b kq - 0 1", "e8g8", "e8- g8k h8- f8r"},
 };
+// clang-format on
 
 class PlayMove : public testing::TestWithParam<MoveCase> {};
 
@@ -167,6 +169,7 @@ struct SummaryCase {
 };
 void PrintTo(const SummaryCase& c, std::ostream* os) { *os << c.name << " " << c.moveText; }
 
+// clang-format off
 const SummaryCase kSummaryCases[] = {
     // Pawn e2 -100 -> e4 200.
     {"WhiteDoubleStepOpening", kInitialFen, "e2e4", {0, 0, 300, 0, 0, 0, 0}, {4, 0, 4, 7}},
@@ -196,6 +199,7 @@ const SummaryCase kSummaryCases[] = {
     // King e8 0 -> d7 -50.
     {"BlackKingStepEndgame", "4k3/8/8/8/8/8/8/1N2K3 b - - 0 1", "e8d7", {0, 0, -50, 0, 0, 0, 0}, {4, 0, 3, 6}},
 };
+// clang-format on
 
 class KeptSummary : public testing::TestWithParam<SummaryCase> {};
 
@@ -231,6 +235,7 @@ struct PromotionCase {
 };
 void PrintTo(const PromotionCase& c, std::ostream* os) { *os << c.name << " " << c.moveText; }
 
+// clang-format off
 const PromotionCase kPromotionCases[] = {
     // Endgame pawn b7 700 -> b8 0.
     {"WhiteToQueen", kWhitePromotesEndgameFen, "b7b8q", "b7- b8Q", {7800, 8800, -700, -1, 0, 0, 0}},
@@ -258,6 +263,7 @@ const PromotionCase kPromotionCases[] = {
     {"BlackTakesDarkBishopToBishop", "4k3/8/8/8/8/8/1p6/2B1K3 b - - 0 1", "b2c1b", "b2- c1b",
      {-5660, 0, 700, 0, -1, -1, 0}},
 };
+// clang-format on
 
 class PlayPromotion : public testing::TestWithParam<PromotionCase> {};
 
@@ -292,6 +298,7 @@ void PrintTo(const PromotionByteCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr const char* kBlackPromotesOnH1Fen = "4k3/8/8/8/8/8/7p/4K3 b - - 0 1";
 
+// clang-format off
 const PromotionByteCase kPromotionByteCases[] = {
     {"WhiteLowerCaseKnight", kWhitePromotesEndgameFen, "b7b8", 'n', 'N'},
     {"WhiteLowerCaseBishop", kWhitePromotesEndgameFen, "b7b8", 'b', 'B'},
@@ -306,6 +313,7 @@ const PromotionByteCase kPromotionByteCases[] = {
     {"BlackNoPromotionMark", kBlackPromotesOnH1Fen, "h2h1", 'X', 'q'},
     {"BlackUpperCaseBishop", kBlackPromotesOnH1Fen, "h2h1", 'B', 'q'},
 };
+// clang-format on
 
 class PromotionByte : public testing::TestWithParam<PromotionByteCase> {};
 

@@ -38,6 +38,7 @@ struct RecordCase {
 };
 void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name << " " << c.moveText; }
 
+// clang-format off
 const RecordCase kRecordCases[] = {
     {"PawnDoubleStep", kInitialFen, "e2e4", 'P', '-', 'X', 0},
     {"KnightQuiet", kInitialFen, "g1f3", 'N', '-', 'X', 0},
@@ -53,6 +54,7 @@ const RecordCase kRecordCases[] = {
     {"PawnToSeventhRankIsNoPromotion", "4k3/8/1P6/8/8/8/8/4K3 w - - 0 1", "b6b7", 'P', '-', 'X', 0},
     {"CastlingIsTheKingMove", kRooksHomeWhite, "e1g1", 'K', '-', 'X', 0},
 };
+// clang-format on
 
 class MakeMoveRecord : public testing::TestWithParam<RecordCase> {};
 
@@ -83,6 +85,7 @@ struct RightsCase {
 };
 void PrintTo(const RightsCase& c, std::ostream* os) { *os << c.name << " " << c.moveText; }
 
+// clang-format off
 const RightsCase kRightsCases[] = {
     {"WhiteKingStepClearsBoth", kRooksHomeWhite, "e1f1", {0, 0, 1, 1}, {1, 1, 0, 0}},
     {"WhiteKingWithKingsideOnly", "r3k2r/8/8/8/8/8/8/R3K2R w Kkq - 0 1", "e1d1", {0, 0, 1, 1}, {0, 1, 0, 0}},
@@ -109,6 +112,7 @@ const RightsCase kRightsCases[] = {
     {"BlackRookTakesRookOnA5", "r3k2r/8/8/R7/8/8/8/4K2R b KQkq - 0 1", "a8a5", {1, 1, 0, 1}, {0, 0, 1, 0}},
     {"QuietKnightKeepsAll", kInitialFen, "g1f3", {1, 1, 1, 1}, {0, 0, 0, 0}},
 };
+// clang-format on
 
 class CastlingRights : public testing::TestWithParam<RightsCase> {};
 
@@ -147,6 +151,7 @@ struct FiftyCase {
 };
 void PrintTo(const FiftyCase& c, std::ostream* os) { *os << c.name << " " << c.moveText; }
 
+// clang-format off
 const FiftyCase kFiftyCases[] = {
     {"QuietKnightAddsOne", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 7 1", "g1f3", 8},
     {"KingStepAddsOne", "4k3/8/8/8/8/8/8/4K3 w - - 49 80", "e1e2", 50},
@@ -160,6 +165,7 @@ const FiftyCase kFiftyCases[] = {
     // A set-up clock read at its ceiling stays there instead of overflowing.
     {"SaturatedClockStays", "4k3/8/8/8/8/8/8/4K2R w K - 99999999999999999999 1", "h1h2", 2147483647},
 };
+// clang-format on
 
 class FiftyMoveCount : public testing::TestWithParam<FiftyCase> {};
 
@@ -198,12 +204,14 @@ struct CompactCase {
 };
 void PrintTo(const CompactCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const CompactCase kCompactCases[] = {
     {"WhiteDoubleStep", kInitialFen, 0x04010403, {4, 1, 4, 3}, 'P', '-'},
     {"BlackKnight", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", 0x06070505, {6, 7, 5, 5}, 'n',
      '-'},
     {"RookTakesRookOnTheHFile", kRooksHomeBlack, 0x07070700, {7, 7, 7, 0}, 'r', 'R'},
 };
+// clang-format on
 
 class MakeMoveFromCompact : public testing::TestWithParam<CompactCase> {};
 
@@ -230,6 +238,7 @@ struct EnPassantCase {
 };
 void PrintTo(const EnPassantCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const EnPassantCase kEnPassantCases[] = {
     {"BlackDoubleStepWhitePawnOnD5", "4k3/8/8/3Pp3/8/8/8/4K3 w - - 0 1", {4, 6, 4, 4}, 1},
     {"BlackDoubleStepWhitePawnOnF5", "4k3/8/8/4pP2/8/8/8/4K3 w - - 0 1", {4, 6, 4, 4}, 1},
@@ -248,6 +257,7 @@ const EnPassantCase kEnPassantCases[] = {
     // Legality is not asked: the d5 pawn is pinned to its king.
     {"PinnedCapturerStillCounts", "3rk3/8/8/3Pp3/8/8/8/3K4 w - - 0 1", {4, 6, 4, 4}, 1},
 };
+// clang-format on
 
 class EnPassantAvailable : public testing::TestWithParam<EnPassantCase> {};
 
@@ -261,8 +271,7 @@ TEST_P(EnPassantAvailable, LooksBesideTheDoubleStep) {
   char area[kPad + 64 + kPad];
   std::memset(area, capturer, sizeof area);
   std::memcpy(area + kPad, s.board, 64);
-  EXPECT_EQ(isEnPassantAvailable(area + kPad, c.lastMove[0], c.lastMove[1], c.lastMove[2], c.lastMove[3]),
-            c.available);
+  EXPECT_EQ(isEnPassantAvailable(area + kPad, c.lastMove[0], c.lastMove[1], c.lastMove[2], c.lastMove[3]), c.available);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EnPassantAvailable, testing::ValuesIn(kEnPassantCases),
@@ -279,12 +288,14 @@ struct SideCase {
 };
 void PrintTo(const SideCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const SideCase kSideCases[] = {
     {"EngineWhiteToMove", +1, 'W', 'W'},
     {"OpponentOfBlackEngine", -1, 'B', 'W'},
     {"OpponentOfWhiteEngine", -1, 'W', 'B'},
     {"EngineBlackToMove", +1, 'B', 'B'},
 };
+// clang-format on
 
 class SideToPlay : public testing::TestWithParam<SideCase> {};
 
@@ -303,6 +314,7 @@ struct KingsCase {
 };
 void PrintTo(const KingsCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const KingsCase kKingsCases[] = {
     {"InitialPosition", kInitialFen, {4, 0, 4, 7}},
     {"OppositeCorners", "7k/8/8/8/8/8/8/K7 w - - 0 1", {0, 0, 7, 7}},
@@ -311,6 +323,7 @@ const KingsCase kKingsCases[] = {
     {"LaterFileWins", "4k3/8/8/8/8/1K6/6K1/8 w - - 0 1", {6, 1, 4, 7}},
     {"HigherRankOnTheSameFileWins", "8/2k5/8/8/8/8/2k5/4K3 w - - 0 1", {4, 0, 2, 6}},
 };
+// clang-format on
 
 class FindKings : public testing::TestWithParam<KingsCase> {};
 

@@ -22,7 +22,14 @@ using testing_support::setupFromFen;
 // Boards are written as the engine stores them: file a first, each file
 // from rank 1 up to rank 8.
 constexpr const char* kInitialFiles =
-    "RP----pr" "NP----pn" "BP----pb" "QP----pq" "KP----pk" "BP----pb" "NP----pn" "RP----pr";
+    "RP----pr"
+    "NP----pn"
+    "BP----pb"
+    "QP----pq"
+    "KP----pk"
+    "BP----pb"
+    "NP----pn"
+    "RP----pr";
 
 TEST(Initialize, WritesTheInitialPositionAndTheDummyStartRecord) {
   char board[64];
@@ -56,6 +63,7 @@ struct BoardTextCase {
 };
 void PrintTo(const BoardTextCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const BoardTextCase kBoardTextCases[] = {
     {"InitialPosition", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
      "\n8  r n b q k b n r"
@@ -90,6 +98,7 @@ const BoardTextCase kBoardTextCases[] = {
      "\n1  - - - - K - - k"
      "\n\n   A B C D E F G H\n"},
 };
+// clang-format on
 
 class PrintBoard : public testing::TestWithParam<BoardTextCase> {};
 
@@ -109,6 +118,7 @@ struct MoveTextCase {
 };
 void PrintTo(const MoveTextCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const MoveTextCase kMoveTextCases[] = {
     {"KingPawnDoubleStep", 4, 1, 4, 3, "e2e4"},
     {"CornerToCorner", 0, 0, 7, 7, "a1h8"},
@@ -120,6 +130,7 @@ const MoveTextCase kMoveTextCases[] = {
      "Error: cannot print invalid moveError: cannot print invalid move 1 1"},
     {"RanksPrintedWithoutRangeTest", 0, 8, 0, -1, "a9a0"},
 };
+// clang-format on
 
 class PrintMove : public testing::TestWithParam<MoveTextCase> {};
 

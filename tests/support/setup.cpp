@@ -6,8 +6,8 @@
 #include <cstring>
 #include <sstream>
 
-#include "state/make_move.h"
 #include "frontend/setup_position.h"
+#include "state/make_move.h"
 
 namespace engine::testing_support {
 
@@ -69,8 +69,8 @@ std::string evalText(const evalData& d) {
   char text[256];
   std::snprintf(text, sizeof text,
                 "material %d nonPawn %d placement %d pawns %d/%d bishops dark %d light %d phase %d kings %d%d %d%d",
-                d.material, d.nonPawnMaterial, d.placement, d.whitePawns, d.blackPawns, d.darkBishops,
-                d.lightBishops, d.gamestate, d.whiteKingFile, d.whiteKingRank, d.blackKingFile, d.blackKingRank);
+                d.material, d.nonPawnMaterial, d.placement, d.whitePawns, d.blackPawns, d.darkBishops, d.lightBishops,
+                d.gamestate, d.whiteKingFile, d.whiteKingRank, d.blackKingFile, d.blackKingRank);
   return text;
 }
 

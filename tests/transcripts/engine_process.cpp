@@ -151,10 +151,8 @@ int engineProcess::waitForExit(int timeoutMs) {
     }
     if (millisecondsLeft(deadline) == 0) return -1;
     // Drain the output so the program never blocks on a full pipe.
-    if (fromChild >= 0)
-      pump(20);
-    else
-      usleep(20000);
+    if (fromChild >= 0) pump(20);
+    else usleep(20000);
   }
 }
 

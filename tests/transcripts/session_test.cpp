@@ -171,8 +171,8 @@ TEST_P(Session, PrintsTheExpectedLines) {
   const std::vector<std::string> all = allLines(engine.output());
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (all[i].rfind("bestmove", 0) != 0) continue;
-    EXPECT_TRUE(i > 0 && all[i - 1].rfind("info depth ", 0) == 0)
-        << "no info line right before line " << i + 1 << ":\n" << joined(all);
+    EXPECT_TRUE(i > 0 && all[i - 1].rfind("info depth ", 0) == 0) << "no info line right before line " << i + 1 << ":\n"
+                                                                  << joined(all);
   }
 }
 
