@@ -18,18 +18,7 @@ namespace engine {
 namespace {
 
 using testing_support::boardText;
-
-// Boards are written as the engine stores them: file a first, each file
-// from rank 1 up to rank 8.
-constexpr const char* kInitialFiles =
-    "RP----pr"
-    "NP----pn"
-    "BP----pb"
-    "QP----pq"
-    "KP----pk"
-    "BP----pb"
-    "NP----pn"
-    "RP----pr";
+using testing_support::kInitialFiles;
 
 std::array<int, 4> castleOf(const move& m) { return {m.castle[0], m.castle[1], m.castle[2], m.castle[3]}; }
 

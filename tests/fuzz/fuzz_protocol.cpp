@@ -29,22 +29,15 @@
 
 namespace {
 
+using engine::fuzzing::drainInput;
+using engine::fuzzing::DURING_SEARCH;
+using engine::fuzzing::inputWriter;
+using engine::fuzzing::quietInput;
+
 using engine::protocolState;
 
 constexpr int SEARCH_DEPTH = 2;
 constexpr int SEARCH_MILLIS = 20;
-
-constexpr char DURING_SEARCH = '\x01';
-
-int inputWriter = -1;  // the pipe's writing end, open for the life of the process
-
-void quietInput() {
-  if (inputWriter >= 0) return;
-  int ends[2];
-  if (pipe(ends) != 0 || dup2(ends[0], STDIN_FILENO) < 0) std::abort();
-  close(ends[0]);
-  inputWriter = ends[1];
-}
 
 // Lines for the searches, in order, each with its line end.
 struct searchInput {
@@ -58,14 +51,6 @@ struct searchInput {
     if (write(inputWriter, line.data(), line.size()) != static_cast<ssize_t>(line.size())) std::abort();
   }
 };
-
-// What no search read stays out of the next run.
-void drainInput() {
-  char bytes[256];
-  while (engine::checkInput()) {
-    if (read(STDIN_FILENO, bytes, sizeof bytes) <= 0) break;
-  }
-}
 
 // Splits the bytes into the queued input and the lines for the searches.
 std::string splitInput(const std::uint8_t* data, std::size_t size, searchInput* during) {

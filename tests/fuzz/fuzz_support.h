@@ -2,10 +2,13 @@
 // output, a check that aborts with a message, and the board invariants.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "frontend/platform.h"
 #include "frontend/prepare.h"
 #include "state/records.h"
 
@@ -38,6 +41,30 @@ inline void checkBoard(const char* board) {
     blackKings += c == 'k';
   }
   check(whiteKings == 1 && blackKings == 1, "not exactly one king of each colour");
+}
+
+// A line of the fuzz input that starts with this byte arrives during a
+// search instead of before it.
+inline constexpr char DURING_SEARCH = '\x01';
+
+// Standard input is a pipe whose writing end stays with the target, so the
+// search's input poll finds only what the target puts there.
+inline int inputWriter = -1;  // the pipe's writing end, open for the life of the process
+
+inline void quietInput() {
+  if (inputWriter >= 0) return;
+  int ends[2];
+  if (pipe(ends) != 0 || dup2(ends[0], STDIN_FILENO) < 0) std::abort();
+  close(ends[0]);
+  inputWriter = ends[1];
+}
+
+// What no search read stays out of the next run.
+inline void drainInput() {
+  char bytes[256];
+  while (checkInput()) {
+    if (read(STDIN_FILENO, bytes, sizeof bytes) <= 0) break;
+  }
 }
 
 }  // namespace engine::fuzzing

@@ -23,23 +23,16 @@
 
 namespace {
 
+using engine::fuzzing::drainInput;
+using engine::fuzzing::DURING_SEARCH;
+using engine::fuzzing::inputWriter;
+using engine::fuzzing::quietInput;
+
 constexpr int SEARCH_DEPTH = 2;
 constexpr std::int64_t SEARCH_MILLIS = 20;
 // Tables above this are refused, as memory that cannot be had: the run
 // stays small, and the refusal path is fuzzed too.
 constexpr std::size_t LARGEST_TABLE = std::size_t{64} << 20;
-
-constexpr char DURING_SEARCH = '\x01';
-
-int inputWriter = -1;  // the pipe's writing end, open for the life of the process
-
-void quietInput() {
-  if (inputWriter >= 0) return;
-  int ends[2];
-  if (pipe(ends) != 0 || dup2(ends[0], STDIN_FILENO) < 0) std::abort();
-  close(ends[0]);
-  inputWriter = ends[1];
-}
 
 void* smallTablesOnly(std::size_t bytes) {
   if (bytes > LARGEST_TABLE) return nullptr;
@@ -53,14 +46,6 @@ int readUntilEmpty(engine::inputText* input) {
   if (engine::checkInput()) return engine::readIntoQueue(input);
   input->ended = 1;
   return 0;
-}
-
-// What no search read stays out of the next run.
-void drainInput() {
-  char bytes[256];
-  while (engine::checkInput()) {
-    if (read(STDIN_FILENO, bytes, sizeof bytes) <= 0) break;
-  }
 }
 
 // Splits the bytes into the queued input and the lines for the pipe.

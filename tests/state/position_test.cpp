@@ -16,20 +16,9 @@ namespace {
 
 using testing_support::boardText;
 using testing_support::captureOutput;
+using testing_support::kInitialFiles;
 using testing_support::setup;
 using testing_support::setupFromFen;
-
-// Boards are written as the engine stores them: file a first, each file
-// from rank 1 up to rank 8.
-constexpr const char* kInitialFiles =
-    "RP----pr"
-    "NP----pn"
-    "BP----pb"
-    "QP----pq"
-    "KP----pk"
-    "BP----pb"
-    "NP----pn"
-    "RP----pr";
 
 TEST(Initialize, WritesTheInitialPositionAndTheDummyStartRecord) {
   char board[64];

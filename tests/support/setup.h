@@ -35,6 +35,18 @@ move squareMove(int fromFile, int fromRank, int toFile, int toRank);
 // The board as 64 characters, for comparisons with readable failures.
 std::string boardText(const char* board);
 
+// The initial position in boardText's order: file a first, each file from
+// rank 1 up to rank 8.
+inline constexpr const char* kInitialFiles =
+    "RP----pr"
+    "NP----pn"
+    "BP----pb"
+    "QP----pq"
+    "KP----pk"
+    "BP----pb"
+    "NP----pn"
+    "RP----pr";
+
 // buildEvalData plus the king squares, as the search driver builds it.
 evalData fullEvalData(const char* board);
 
