@@ -3,8 +3,11 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
+#include "frontend/input_queue.h"
 #include "frontend/poll.h"
+#include "frontend/protocol.h"
 #include "state/position.h"
 
 namespace engine {
@@ -13,9 +16,37 @@ namespace {
 
 void printMoveText(const move& m) { printMove(m.fromFile, m.fromRank, m.toFile, m.toRank); }
 
+// While the engine ponders or analyses, a ping is answered at once and the
+// search goes on: the interface must not wait for a search with no end.
+// The lines queued before it do not end a search, and only change what
+// later searches do. Looks only at the lines from `from` on, the ones this
+// poll brought.
+void answerPings(inputText* queue, int from) {
+  int start = from;
+  while (start < queue->length) {
+    char* line = queue->text + start;
+    char* end = static_cast<char*>(std::memchr(line, '\n', static_cast<size_t>(queue->length - start)));
+    if (!end) return;
+    const int length = static_cast<int>(end - line) + 1;
+    if (std::strncmp(line, "ping", 4) != 0) {
+      start += length;
+      continue;
+    }
+    *end = '\0';
+    std::printf("pong %i\n", lineNumber(line));
+    std::memmove(line, end + 1, static_cast<size_t>(queue->length - start - length));
+    queue->length -= length;
+    queue->text[queue->length] = '\0';
+  }
+}
+
 int pollXboardInput(void* frontEnd, std::int64_t* /*deadline*/) {
   const xboardInput* input = static_cast<const xboardInput*>(frontEnd);
-  return pollForInterrupt(input->pendingInput, input->analyzing);
+  inputText* queue = input->pendingInput;
+  const int firstNew = incompleteLineStart(queue);
+  if (pollForInterrupt(queue, input->analyzing)) return 1;
+  if (input->analyzing) answerPings(queue, firstNew);
+  return 0;
 }
 
 }  // namespace
