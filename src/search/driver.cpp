@@ -27,17 +27,6 @@ move noMove() {
 
 int isNoMove(const move& record) { return record.fromFile < 0; }
 
-namespace {
-
-int contains(const int* values, int count, int value) {
-  for (int i = 0; i < count; ++i) {
-    if (values[i] == value) return 1;
-  }
-  return 0;
-}
-
-}  // namespace
-
 move searchPosition(char* board, move lastMove, char engineSide, const searchLimits& limits, int* score,
                     positionHistory* history, const searchHooks* hooks) {
   *score = NOVAL;
@@ -54,10 +43,7 @@ move searchPosition(char* board, move lastMove, char engineSide, const searchLim
   rootData.blackKingRank = kings.blackKingRank;
   const int legal = legalMoves(board, lastMove, engineSide, &rootData, moveptr, sortvalptr);
   int first = 0;
-  while (first < legal && limits.rootMoves &&
-         !contains(limits.rootMoves, limits.rootMoveCount,
-                   makeCompactMove(moveptr[first].fromFile, moveptr[first].fromRank, moveptr[first].toFile,
-                                   moveptr[first].toRank))) {
+  while (first < legal && !rootMoveAllowed(limits.rootMoves, limits.rootMoveCount, moveptr[first])) {
     ++first;
   }
   if (first == legal) return noMove();

@@ -111,15 +111,6 @@ std::int64_t pollAndReadClock(searchContext* ctx) {
   return GLOBAL_interrupt ? ctx->deadline + 1 : now;
 }
 
-int rootMoveAllowed(const searchContext* ctx, const move& candidate) {
-  if (!ctx->rootMoves) return 1;
-  const int compact = makeCompactMove(candidate.fromFile, candidate.fromRank, candidate.toFile, candidate.toRank);
-  for (int i = 0; i < ctx->rootMoveCount; ++i) {
-    if (ctx->rootMoves[i] == compact) return 1;
-  }
-  return 0;
-}
-
 // Below the root a node makes its move on entry and records its position
 // once the key is known; this takes both back on every way out.
 struct madeMove {
@@ -191,7 +182,7 @@ void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, 
     move candidate{};
     if (!usableTableMove(hashMove, lastMove, ctx->board, &candidate)) {
       notify(ctx, "tellusererror Illegal Move found in Hash!  Ply: %i\n", 1);
-    } else if (rootMoveAllowed(ctx, candidate)) {
+    } else if (rootMoveAllowed(ctx->rootMoves, ctx->rootMoveCount, candidate)) {
       const int child = searchChild(candidate, moveTop, sortTop);
       if (adoptAtRoot(candidate, child, score, &alpha, beta, &bound, bestMove, line, &childLine)) return;
     }
@@ -208,7 +199,7 @@ void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, 
   // 4. Move loop.
   for (int i = 0; i < n && now <= ctx->deadline; ++i) {
     const move candidate = selectionSort(moveTop, sortTop, n);
-    if (!rootMoveAllowed(ctx, candidate)) continue;
+    if (!rootMoveAllowed(ctx->rootMoves, ctx->rootMoveCount, candidate)) continue;
     const int child = searchChild(candidate, moveTop + n, sortTop + n);
     if (adoptAtRoot(candidate, child, score, &alpha, beta, &bound, bestMove, line, &childLine)) return;
     if (depth > 1) now = pollAndReadClock(ctx);
@@ -447,6 +438,15 @@ void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int
 }
 
 }  // namespace
+
+int rootMoveAllowed(const int* rootMoves, int rootMoveCount, const move& candidate) {
+  if (!rootMoves) return 1;
+  const int compact = makeCompactMove(candidate.fromFile, candidate.fromRank, candidate.toFile, candidate.toRank);
+  for (int i = 0; i < rootMoveCount; ++i) {
+    if (rootMoves[i] == compact) return 1;
+  }
+  return 0;
+}
 
 searchContext makeSearchContext(char* board, char engineSide, evalData* data, std::int64_t deadline,
                                 const searchHooks* hooks) {

@@ -29,6 +29,10 @@ struct searchContext {
   std::int64_t lastPollTick;  // clock reading of the last look at the input
 };
 
+// 1 when the root may play `candidate`: `rootMoves` is null (every move)
+// or lists its compactMove.
+int rootMoveAllowed(const int* rootMoves, int rootMoveCount, const move& candidate);
+
 // A context for a search of `board` for `engineSide` until `deadline`.
 searchContext makeSearchContext(char* board, char engineSide, evalData* data, std::int64_t deadline,
                                 const searchHooks* hooks);

@@ -33,6 +33,7 @@ using engine::fuzzing::drainInput;
 using engine::fuzzing::DURING_SEARCH;
 using engine::fuzzing::inputWriter;
 using engine::fuzzing::quietInput;
+using engine::fuzzing::splitInput;
 
 using engine::protocolState;
 
@@ -51,27 +52,6 @@ struct searchInput {
     if (write(inputWriter, line.data(), line.size()) != static_cast<ssize_t>(line.size())) std::abort();
   }
 };
-
-// Splits the bytes into the queued input and the lines for the searches.
-std::string splitInput(const std::uint8_t* data, std::size_t size, searchInput* during) {
-  std::string queued;
-  std::size_t start = 0;
-  while (start < size) {
-    std::size_t end = start;
-    while (end < size && data[end] != '\n') ++end;
-    const char* line = reinterpret_cast<const char*>(data + start);
-    const std::size_t length = end - start;
-    if (length > 0 && line[0] == DURING_SEARCH) {
-      during->lines.emplace_back(line + 1, length - 1);
-      during->lines.back() += '\n';
-    } else {
-      queued.append(line, length);
-      if (end < size) queued += '\n';
-    }
-    start = end + 1;
-  }
-  return queued;
-}
 
 // Searches stay short whatever "sd", "st", "level" and "time" asked for.
 void limitSearch(protocolState* s) {
@@ -104,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The queued input is what arrives before the end of input.
   searchInput during;
-  std::string queued = splitInput(data, size, &during);
+  std::string queued = splitInput(data, size, &during.lines);
   if (queued.size() > static_cast<std::size_t>(PENDING_CAPACITY)) queued.resize(PENDING_CAPACITY);
   appendInput(&s->pendingInput, queued.data(), static_cast<int>(queued.size()));
 

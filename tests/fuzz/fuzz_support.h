@@ -4,9 +4,12 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "frontend/platform.h"
 #include "frontend/prepare.h"
@@ -57,6 +60,28 @@ inline void quietInput() {
   if (pipe(ends) != 0 || dup2(ends[0], STDIN_FILENO) < 0) std::abort();
   close(ends[0]);
   inputWriter = ends[1];
+}
+
+// Splits the fuzz input into the text queued from the start and the lines
+// (each with its line end) that arrive during searches.
+inline std::string splitInput(const std::uint8_t* data, std::size_t size, std::vector<std::string>* during) {
+  std::string queued;
+  std::size_t start = 0;
+  while (start < size) {
+    std::size_t end = start;
+    while (end < size && data[end] != '\n') ++end;
+    const char* line = reinterpret_cast<const char*>(data + start);
+    const std::size_t length = end - start;
+    if (length > 0 && line[0] == DURING_SEARCH) {
+      during->emplace_back(line + 1, length - 1);
+      during->back() += '\n';
+    } else {
+      queued.append(line, length);
+      if (end < size) queued += '\n';
+    }
+    start = end + 1;
+  }
+  return queued;
 }
 
 // What no search read stays out of the next run.

@@ -27,6 +27,7 @@ using engine::fuzzing::drainInput;
 using engine::fuzzing::DURING_SEARCH;
 using engine::fuzzing::inputWriter;
 using engine::fuzzing::quietInput;
+using engine::fuzzing::splitInput;
 
 constexpr int SEARCH_DEPTH = 2;
 constexpr std::int64_t SEARCH_MILLIS = 20;
@@ -46,27 +47,6 @@ int readUntilEmpty(engine::inputText* input) {
   if (engine::checkInput()) return engine::readIntoQueue(input);
   input->ended = 1;
   return 0;
-}
-
-// Splits the bytes into the queued input and the lines for the pipe.
-std::string splitInput(const std::uint8_t* data, std::size_t size, std::string* during) {
-  std::string queued;
-  std::size_t start = 0;
-  while (start < size) {
-    std::size_t end = start;
-    while (end < size && data[end] != '\n') ++end;
-    const char* line = reinterpret_cast<const char*>(data + start);
-    const std::size_t length = end - start;
-    if (length > 0 && line[0] == DURING_SEARCH) {
-      during->append(line + 1, length - 1);
-      *during += '\n';
-    } else {
-      queued.append(line, length);
-      if (end < size) queued += '\n';
-    }
-    start = end + 1;
-  }
-  return queued;
 }
 
 void checkSession(const engine::uciSession* s) {
@@ -106,8 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   s->depthCap = SEARCH_DEPTH;
   s->timeCap = SEARCH_MILLIS;
 
+  std::vector<std::string> duringLines;
+  std::string queued = splitInput(data, size, &duringLines);
   std::string during;
-  std::string queued = splitInput(data, size, &during);
+  for (const std::string& line : duringLines) during += line;
   if (queued.size() > static_cast<std::size_t>(PENDING_CAPACITY)) queued.resize(PENDING_CAPACITY);
   appendInput(input, queued.data(), static_cast<int>(queued.size()));
   // Short inputs go into the pipe in one piece: it never fills.
