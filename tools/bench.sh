@@ -8,6 +8,10 @@
 #       in an analysis of SECONDS (default 60).
 #   tools/bench.sh --check [BUILD]
 #       only bench 6 and its signature.
+#   tools/bench.sh --sjeng [--runs N] [BUILD]
+#       side by side with Debian's sjeng (installed when missing): perft 6
+#       from the start position by BUILD and by sjeng in turn, N times, with
+#       both medians and the median of the pairwise ratios BUILD/sjeng.
 #   tools/bench.sh --vs OTHER [--runs N] [BUILD]
 #       side by side: perft 6 and bench 6 of BUILD and OTHER in turn, N times
 #       (default 5), with the medians and the median of the pairwise ratios
@@ -24,13 +28,15 @@ vs=""
 runs=5
 analysis=60
 check=0
+sjeng=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --vs) vs=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --analysis) analysis=$2; shift 2 ;;
     --check) check=1; shift ;;
-    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
+    --sjeng) sjeng=1; shift ;;
+    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
     *) break ;;
   esac
 done
@@ -62,7 +68,7 @@ done
 
 # Runs a command: its wall and user seconds land in t_wall and t_user, its output in out.
 scratch=$(mktemp)
-trap 'rm -f "$scratch" "$scratch".*' EXIT
+trap 'rm -rf "$scratch" "$scratch".*' EXIT
 timed() {
   local times
   times=$( { TIMEFORMAT='%R %U'; time "$@" >"$scratch" 2>&1; } 2>&1 )
@@ -76,6 +82,40 @@ if [ "$check" = 1 ]; then
   timed "$build/bench" 6
   echo "$out" | tail -n 4
   check_signature "$(echo "$out" | nodes_of)" "$build"
+  exit "$failed"
+fi
+
+if [ "$sjeng" = 1 ]; then
+  sjeng_bin=/usr/games/sjeng
+  if [ ! -x "$sjeng_bin" ]; then
+    echo "bench.sh: installing sjeng" >&2
+    sudo=""; [ "$(id -u)" = 0 ] || sudo=sudo
+    $sudo apt-get install -y sjeng >/dev/null
+  fi
+  # sjeng reads its commands from standard input and may write files where
+  # it runs: it gets a scratch folder, and a time bound so it cannot linger.
+  printf 'perft 6\nquit\n' > "$scratch.in"
+  mkdir -p "$scratch.dir"
+  echo "A = $build/perft, B = $sjeng_bin; perft 6 from the start position, $runs runs each, in turn"
+  : > "$scratch.pairs"
+  for i in $(seq "$runs"); do
+    timed "$build/perft" "$start_fen" 6
+    aw=$t_wall au=$t_user al=$(echo "$out" | tail -n 1)
+    timed sh -c 'cd "$1" && exec timeout 600 "$2" < "$3"' sh "$scratch.dir" "$sjeng_bin" "$scratch.in"
+    bl=$(echo "$out" | awk '/Raw nodes for depth 6/ { print $NF }')
+    echo "$i $aw $au $al $t_wall $t_user $bl" >> "$scratch.pairs"
+  done
+  awk '{ printf "  run %d: A %.2f s wall %.2f s user %s leaves, B %.2f s wall %.2f s user %s leaves\n", $1, $2, $3, $4, $5, $6, $7 }' "$scratch.pairs"
+  m() { awk -v c="$1" '{ print $c }' "$scratch.pairs" | median; }
+  r() { awk -v a="$1" -v b="$2" '{ print $a / $b }' "$scratch.pairs" | median; }
+  awk -v aw="$(m 2)" -v au="$(m 3)" -v bw="$(m 5)" -v bu="$(m 6)" -v l="$perft6" 'BEGIN {
+    printf "perft 6 median wall: A %.2f s (%.1f M leaves/s), B %.2f s (%.1f M leaves/s)\n", aw, l / aw / 1e6, bw, l / bw / 1e6
+    printf "perft 6 median user: A %.2f s, B %.2f s\n", au, bu }'
+  echo "median of pairwise ratios A/B: wall $(r 2 5), user $(r 3 6)"
+  while read -r _ _ _ al _ _ bl; do
+    check_perft "$al" "$build"
+    [ "$bl" = "$perft6" ] || { echo "bench.sh: sjeng counted '$bl' leaves, expected $perft6" >&2; failed=1; }
+  done < "$scratch.pairs"
   exit "$failed"
 fi
 
