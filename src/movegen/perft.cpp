@@ -11,20 +11,43 @@ namespace engine {
 
 namespace {
 
-std::uint64_t perftFrom(char* board, move lastMove, char side, int depth, evalData* data, move* moveTop, int* sortTop) {
+// The king squares after `made`, from those before it.
+kingSquares kingsAfter(kingSquares kings, const move& made) {
+  if (made.piece == 'K') {
+    kings.whiteKingFile = made.toFile;
+    kings.whiteKingRank = made.toRank;
+  } else if (made.piece == 'k') {
+    kings.blackKingFile = made.toFile;
+    kings.blackKingRank = made.toRank;
+  }
+  return kings;
+}
+
+// Perft needs no evaluation: it plays moves on the board alone and carries
+// the king squares itself. On the last ply a move that the square screen
+// clears is a leaf without being made.
+std::uint64_t perftFrom(char* board, move lastMove, char side, int depth, kingSquares kings, move* moveTop,
+                        int* sortTop) {
   int status = 0;
   const int n = generate(lastMove, moveTop, sortTop, board, side, &status, NOVAL, 0, 1);
   const char other = side == 'W' ? 'B' : 'W';
   const int inCheckNow =
-      inCheck(side, board, data->whiteKingFile, data->whiteKingRank, data->blackKingFile, data->blackKingRank);
+      inCheck(side, board, kings.whiteKingFile, kings.whiteKingRank, kings.blackKingFile, kings.blackKingRank);
+  const int king =
+      side == 'W' ? kings.whiteKingFile * 8 + kings.whiteKingRank : kings.blackKingFile * 8 + kings.blackKingRank;
   std::uint64_t leaves = 0;
   for (int i = 0; i < n; ++i) {
     const move m = moveTop[i];
-    executeMove(board, m, data);
-    if (!moverLeftInCheck(m, inCheckNow, side, board, kingsOf(data))) {
-      leaves += depth == 1 ? 1 : perftFrom(board, m, other, depth - 1, data, moveTop + n, sortTop + n);
+    if (depth == 1 && clearedWithoutMaking(m, inCheckNow, king)) {
+      ++leaves;
+      continue;
     }
-    undoMove(board, m, data);
+    const kingSquares after = kingsAfter(kings, m);
+    executeMove(board, m);
+    if (!moverLeftInCheck(m, inCheckNow, side, board, after)) {
+      leaves += depth == 1 ? 1 : perftFrom(board, m, other, depth - 1, after, moveTop + n, sortTop + n);
+    }
+    undoMove(board, m);
   }
   return leaves;
 }
@@ -32,7 +55,7 @@ std::uint64_t perftFrom(char* board, move lastMove, char side, int depth, evalDa
 }  // namespace
 
 std::uint64_t perft(char* board, move lastMove, char side, int depth, evalData* data) {
-  return perftFrom(board, lastMove, side, depth, data, moveptr, sortvalptr);
+  return perftFrom(board, lastMove, side, depth, kingsOf(data), moveptr, sortvalptr);
 }
 
 std::uint64_t perftDivide(char* board, move lastMove, char side, int depth, evalData* data, perftVisit visit,
@@ -45,7 +68,7 @@ std::uint64_t perftDivide(char* board, move lastMove, char side, int depth, eval
     std::uint64_t leaves = 1;
     if (depth > 1) {
       executeMove(board, m, data);
-      leaves = perftFrom(board, m, other, depth - 1, data, moveptr + n, sortvalptr + n);
+      leaves = perftFrom(board, m, other, depth - 1, kingsOf(data), moveptr + n, sortvalptr + n);
       undoMove(board, m, data);
     }
     visit(m, leaves, context);

@@ -146,11 +146,10 @@ class TreeCheck {
     if (opponentLeftInCheck(m, other, board_, kings) != otherTruth) {
       note(moveText(m) + " other king: screened answer differs");
     }
-    if (m.piece == 'K' || m.piece == 'k' || m.enPassant) return;
+    // Perft counts a cleared move on its last ply without making it.
     const int own = side == 'W' ? kingsBefore.whiteKingFile * 8 + kingsBefore.whiteKingRank
                                 : kingsBefore.blackKingFile * 8 + kingsBefore.blackKingRank;
-    const int from = m.fromFile * 8 + m.fromRank;
-    if (!moverInCheck && !mayExposeOwnKing(from, own)) {
+    if (clearedWithoutMaking(m, moverInCheck, own)) {
       ++screened;
       if (moverTruth) note(moveText(m) + " cleared but exposes its own king");
     }
