@@ -62,7 +62,7 @@ int versionCommand(int count, char** args) {
 
 struct commandWord {
   const char* word;
-  const char* alias;                    // a second spelling, or nullptr
+  const char* alias;                   // a second spelling, or nullptr
   int (*run)(int count, char** args);  // gets the arguments after the word
 };
 

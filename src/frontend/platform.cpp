@@ -1,8 +1,8 @@
 // POSIX implementation of the platform calls.
 #include "frontend/platform.h"
 
-#include <poll.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
