@@ -1,13 +1,25 @@
 # Wraps CMake: the release build lives in build/, the tests in build-test/
 # (optimised, assertions on), the sanitizer build in build-san/.
+#
+#   make EXE=PATH        the release build, copied to PATH (as testing
+#                        frameworks build an engine: make EXE=x, then ./x bench)
+#   make install         program, manual page and GUI registration files below
+#                        PREFIX (default /usr/local), under DESTDIR when given
+#   make uninstall       removes what the last install from build/ put in place
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+DESTDIR ?=
+EXE ?=
 
-.PHONY: all build run test sanitize bench perft-deep format clean
+.PHONY: all build run test sanitize bench perft-deep format install uninstall clean
 
 all: build
+ifneq ($(strip $(EXE)),)
+	cp build/vadav-talvo "$(EXE)"
+endif
 
 build:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
 	cmake --build build -j $(JOBS)
 
 run: build
@@ -25,6 +37,14 @@ sanitize:
 
 bench: build
 	./tools/bench.sh
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --strip
+
+# build/install_manifest.txt lists what the last install put in place; give
+# the same DESTDIR as that install.
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=build/install_manifest.txt -P cmake/uninstall.cmake
 
 # Lays out every C++ source and header by .clang-format.
 format:

@@ -1,91 +1,15 @@
-// bench [depth]: searches a fixed set of positions to a fixed depth after
-// preparing the engine from a fixed seed, and prints the nodes and time of
-// each and in total. The total node count is the search's signature: it
-// repeats exactly from run to run, and only a change of the search moves it.
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <cinttypes>
+// bench [depth]: the search bench of frontend/bench.h (depth 6 by default).
+// Its report is on standard error; the last line, "<nodes> nodes <nps> nps",
+// is on standard output.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 
-#include "frontend/platform.h"
-#include "frontend/prepare.h"
-#include "frontend/setup_position.h"
-#include "hash/history.h"
-#include "search/driver.h"
-#include "state/make_move.h"
-
-namespace {
-
-struct benchPosition {
-  const char* name;
-  const char* fen;
-};
-
-// clang-format off
-const benchPosition positions[] = {
-    {"start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
-    {"italian", "r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4"},
-    {"sicilian", "rnbqkb1r/pp2pppp/3p1n2/8/3NP3/8/PPP2PPP/RNBQKB1R w KQkq - 1 5"},
-    {"kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"},
-    {"middlegame", "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10"},
-    {"closed", "r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R b KQ - 4 9"},
-    {"tactic", "r1b1kb1r/pppp1ppp/5q2/4n3/3KP3/2N3PN/PPP4P/R1BQ1B1R b kq - 0 1"},
-    {"mate-in-two", "r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1"},
-    {"rook-ending", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"},
-    {"pawn-ending", "8/8/1k6/8/2PK4/8/8/8 w - - 0 1"},
-    {"queen-ending", "8/6k1/8/4q3/8/2Q5/5K2/8 b - - 0 1"},
-};
-// clang-format on
-
-}  // namespace
+#include "frontend/bench.h"
 
 int main(int argc, char** argv) {
-  const int depth = argc > 1 ? std::atoi(argv[1]) : 6;
-  if (depth < 1) {
-    std::fprintf(stderr, "bench: depth must be a positive number\n");
+  int depth = engine::BENCH_DEFAULT_DEPTH;
+  if (argc > 2 || (argc == 2 && !engine::parseDepth(argv[1], &depth))) {
+    std::fprintf(stderr, "bench: depth must be a number from 1 to 64; usage: bench [depth]\n");
     return 2;
   }
-  engine::prepareEngine(1);
-
-  // The engine's thinking lines go to stdout; the report goes to stderr.
-  std::fflush(stdout);
-  const int savedStdout = dup(STDOUT_FILENO);
-  std::FILE* sink = std::freopen("/dev/null", "w", stdout);
-  if (!sink) return 1;
-
-  std::int64_t totalNodes = 0;
-  const std::int64_t benchStart = engine::getTime();
-  for (const benchPosition& p : positions) {
-    char board[64];
-    engine::move lastMove{};
-    char side = 'W';
-    const std::string line = std::string("setboard ") + p.fen;
-    if (!engine::setUpPosition(line.c_str(), board, &lastMove, &side)) {
-      std::fprintf(stderr, "bench: bad position %s\n", p.name);
-      return 1;
-    }
-    engine::positionHistory history;
-    engine::clearStack(&history);
-    int score = 0;
-    const std::int64_t start = engine::getTime();
-    const engine::move best = engine::buildTree(board, lastMove, depth, side, &score, &history, nullptr, 1);
-    const std::int64_t elapsed = engine::getTime() - start;
-    totalNodes += engine::GLOBAL_nodes;
-    std::fprintf(stderr, "%-14s depth %2d  nodes %12" PRId64 "  time %7" PRId64 " ms  best %c%d%c%d\n", p.name, depth,
-                 engine::GLOBAL_nodes, elapsed, 'a' + best.fromFile, best.fromRank + 1, 'a' + best.toFile,
-                 best.toRank + 1);
-  }
-  const std::int64_t elapsed = engine::getTime() - benchStart;
-  std::fflush(stdout);
-  dup2(savedStdout, STDOUT_FILENO);
-  std::fprintf(stderr, "Total time (ms) : %" PRId64 "\n", elapsed);
-  std::fprintf(stderr, "Nodes searched  : %" PRId64 "\n", totalNodes);
-  std::fprintf(stderr, "Nodes/second    : %" PRId64 "\n", elapsed > 0 ? totalNodes * 1000 / elapsed : totalNodes);
-  rusage usage{};
-  if (getrusage(RUSAGE_SELF, &usage) == 0) std::fprintf(stderr, "Peak memory (KiB): %ld\n", usage.ru_maxrss);
-  return 0;
+  return engine::runBench(depth);
 }

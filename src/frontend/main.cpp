@@ -1,10 +1,12 @@
-// Entry point: prepares the tables, reads the first line and hands over to
-// the UCI loop, the xboard loop or the console game.
+// Entry point: runs the command its arguments name, or prepares the tables,
+// reads the first line and hands over to the UCI loop, the xboard loop or
+// the console game.
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
 
+#include "frontend/command_line.h"
 #include "frontend/console.h"
 #include "frontend/platform.h"
 #include "frontend/prepare.h"
@@ -56,8 +58,9 @@ int runUciMode(engine::inputText* input) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
+  if (argc > 1) return engine::runCommandLine(argc - 1, argv + 1);
   engine::prepareEngine(static_cast<unsigned>(std::time(nullptr)));
 
   // An interface has its first command waiting already; a person is greeted.

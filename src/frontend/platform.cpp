@@ -1,13 +1,16 @@
 // POSIX implementation of the platform calls.
 #include "frontend/platform.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace engine {
 
@@ -82,5 +85,31 @@ void* obtainTableMemory(std::size_t bytes) {
 void releaseTableMemory(void* memory, std::size_t bytes) { munmap(memory, bytes); }
 
 void ignoreInterrupts() { signal(SIGINT, SIG_IGN); }
+
+int silenceOutput() {
+  std::fflush(stdout);
+  const int saved = dup(STDOUT_FILENO);
+  if (saved < 0) return -1;
+  const int sink = open("/dev/null", O_WRONLY);
+  if (sink < 0 || dup2(sink, STDOUT_FILENO) < 0) {
+    if (sink >= 0) close(sink);
+    close(saved);
+    return -1;
+  }
+  close(sink);
+  return saved;
+}
+
+void restoreOutput(int handle) {
+  if (handle < 0) return;
+  std::fflush(stdout);
+  dup2(handle, STDOUT_FILENO);
+  close(handle);
+}
+
+long peakMemoryKiB() {
+  rusage usage{};
+  return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : -1;
+}
 
 }  // namespace engine

@@ -38,4 +38,13 @@ void releaseTableMemory(void* memory, std::size_t bytes);
 // SIGINT no longer ends the program (interfaces may send it to engines).
 void ignoreInterrupts();
 
+// Sends standard output to the null device until restoreOutput; returns a
+// handle on the old output, or -1 (nothing changed) when that fails.
+int silenceOutput();
+// Puts back the standard output that silenceOutput set aside.
+void restoreOutput(int handle);
+
+// The most resident memory the program has held so far, in KiB; -1 unknown.
+long peakMemoryKiB();
+
 }  // namespace engine

@@ -1,0 +1,110 @@
+// Dispatches the program's arguments through a table of command words.
+#include "frontend/command_line.h"
+
+#include <cstring>
+#include <string>
+
+#include "frontend/bench.h"
+#include "frontend/perft_command.h"
+#include "frontend/version.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+constexpr const char* PERFT_USAGE = "vadav-talvo perft [--divide] <depth> [FEN]";
+
+// The usage on standard error after a line saying what was wrong: status 2.
+int refuse(const char* why, const char* word) {
+  std::fprintf(stderr, "vadav-talvo: %s '%s'\n\n", why, word);
+  printUsage(stderr);
+  return 2;
+}
+
+// bench [depth]
+int benchCommand(int count, char** args) {
+  int depth = BENCH_DEFAULT_DEPTH;
+  if (count > 1) return refuse("bench takes one depth, not", args[1]);
+  if (count == 1 && !parseDepth(args[0], &depth)) return refuse("bench depth must be 1 to 64, not", args[0]);
+  return runBench(depth);
+}
+
+// perft [--divide] <depth> [FEN]: the FEN may come as one argument or as its
+// separate fields.
+int perftCommand(int count, char** args) {
+  int next = 0;
+  const int divide = count > 0 && std::strcmp(args[0], "--divide") == 0;
+  if (divide) ++next;
+  if (next >= count) return refuse("perft needs a depth after", divide ? "--divide" : "perft");
+  int depth = 0;
+  if (!parseDepth(args[next], &depth)) return refuse("perft depth must be 1 to 64, not", args[next]);
+  ++next;
+  std::string fen;
+  for (; next < count; ++next) {
+    if (!fen.empty()) fen += ' ';
+    fen += args[next];
+  }
+  return runPerft(fen.empty() ? START_FEN : fen.c_str(), depth, divide, "vadav-talvo", PERFT_USAGE);
+}
+
+int helpCommand(int count, char** args) {
+  if (count > 0) return refuse("--help takes no arguments, not", args[0]);
+  printUsage(stdout);
+  return 0;
+}
+
+int versionCommand(int count, char** args) {
+  if (count > 0) return refuse("--version takes no arguments, not", args[0]);
+  std::printf("Vadav-Talvo %s\n", VADAV_TALVO_VERSION);
+  return 0;
+}
+
+struct commandWord {
+  const char* word;
+  const char* alias;                   // a second spelling, or nullptr
+  int (*run)(int count, char** args);  // gets the arguments after the word
+};
+
+// Tried in this order; the first word that matches runs.
+const commandWord commands[] = {
+    {"bench", nullptr, benchCommand},
+    {"perft", nullptr, perftCommand},
+    {"--help", "-h", helpCommand},
+    {"--version", "-v", versionCommand},
+};
+
+}  // namespace
+
+void printUsage(std::FILE* out) {
+  std::fprintf(out,
+               "Usage: vadav-talvo [COMMAND]\n"
+               "\n"
+               "Without a command the engine reads standard input: a person is asked for a\n"
+               "name and plays at the console; a first line \"xboard\" starts the xboard\n"
+               "protocol and a first line \"uci\" the UCI protocol, as chess GUIs send them.\n"
+               "\n"
+               "Commands:\n"
+               "  bench [DEPTH]          search the bench positions to DEPTH (default %d);\n"
+               "                         the last line is \"<nodes> nodes <nps> nps\"\n"
+               "  perft [--divide] DEPTH [FEN]\n"
+               "                         count the leaves of the legal-move tree DEPTH\n"
+               "                         half-moves below FEN (default: the start position)\n"
+               "  -h, --help             print this help\n"
+               "  -v, --version          print the name and version\n"
+               "\n"
+               "Manual: man 6 vadav-talvo (once installed)\n"
+               "README: %s/README.md, or README.md in the source tree\n",
+               BENCH_DEFAULT_DEPTH, VADAV_TALVO_DOCDIR);
+}
+
+int runCommandLine(int count, char** args) {
+  for (const commandWord& c : commands) {
+    if (std::strcmp(args[0], c.word) == 0 || (c.alias && std::strcmp(args[0], c.alias) == 0)) {
+      return c.run(count - 1, args + 1);
+    }
+  }
+  return refuse("unknown argument", args[0]);
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// Sets up the position of a perft request and prints its counts.
+#include "frontend/perft_command.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "eval/material.h"
+#include "frontend/prepare.h"
+#include "frontend/setup_position.h"
+#include "movegen/perft.h"
+#include "state/make_move.h"
+
+namespace engine {
+
+namespace {
+
+void printRootMove(const move& m, std::uint64_t leaves, void*) {
+  std::printf("%c%d%c%d %llu\n", 'a' + m.fromFile, m.fromRank + 1, 'a' + m.toFile, m.toRank + 1,
+              static_cast<unsigned long long>(leaves));
+}
+
+}  // namespace
+
+int runPerft(const char* fen, int depth, int divide, const char* program, const char* usage) {
+  prepareEngine(1);
+  char board[64];
+  move lastMove{};
+  char side = 'W';
+  const std::string line = std::string("setboard ") + fen;
+  if (!setUpPosition(line.c_str(), board, &lastMove, &side)) {
+    std::fprintf(stderr, "%s: malformed FEN; usage: %s\n", program, usage);
+    return 2;
+  }
+  evalData data = buildEvalData(board);
+  const kingSquares kings = findKings(board);
+  data.whiteKingFile = kings.whiteKingFile;
+  data.whiteKingRank = kings.whiteKingRank;
+  data.blackKingFile = kings.blackKingFile;
+  data.blackKingRank = kings.blackKingRank;
+
+  const std::uint64_t leaves = divide ? perftDivide(board, lastMove, side, depth, &data, printRootMove, nullptr)
+                                      : perft(board, lastMove, side, depth, &data);
+  std::printf("%llu\n", static_cast<unsigned long long>(leaves));
+  std::fflush(stdout);
+  return 0;
+}
+
+}  // namespace engine
