@@ -80,7 +80,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 
 if [ "$check" = 1 ]; then
   timed "$build/bench" 6
-  echo "$out" | tail -n 4
+  echo "$out" | tail -n 5
   check_signature "$(echo "$out" | nodes_of)" "$build"
   exit "$failed"
 fi
@@ -125,7 +125,7 @@ if [ -z "$vs" ]; then
   awk -v l="$leaves" -v w="$t_wall" 'BEGIN { printf "perft 6: %d leaves in %.2f s, %.1f M leaves/s\n", l, w, l / w / 1e6 }'
   check_perft "$leaves" "$build"
   timed "$build/bench" 6
-  echo "$out" | tail -n 4
+  echo "$out" | tail -n 5
   check_signature "$(echo "$out" | nodes_of)" "$build"
   python3 - "$build/vadav-talvo" "$analysis" <<'PY'
 import statistics, subprocess, sys, time
