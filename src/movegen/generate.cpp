@@ -18,7 +18,7 @@ namespace engine {
 
 namespace {
 
-enum class walkKind { all, evasions, tactical };
+enum class walkKind { all, evasions, tactical, unordered };
 
 // Row of the ordering table by captured piece (kings and empty squares
 // count as nothing captured), column by moving piece.
@@ -155,8 +155,9 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, char side, int
   int hashMet = 0;
   const sideTest own{side == 'W', side == 'B'};
   const move base = recordBase(lastMove);
-  const orderingContext ordering =
-      kind == walkKind::tactical ? orderingContext{} : orderingFor(hashMove, recaptureSquare, turn);
+  const orderingContext ordering = kind == walkKind::tactical || kind == walkKind::unordered
+                                      ? orderingContext{}
+                                      : orderingFor(hashMove, recaptureSquare, turn);
   // In check, a move of another piece that neither takes the checking piece
   // nor steps into its line leaves the king attacked: no test needed.
   std::uint64_t ending = ~std::uint64_t{0};
@@ -199,6 +200,8 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, char side, int
           if (kind == walkKind::tactical) {
             moveTop[written] = candidate;
             sortTop[written++] = captureVal(candidate);
+          } else if (kind == walkKind::unordered) {
+            moveTop[written++] = candidate;
           } else {
             int keep = 1;
             if (kind == walkKind::evasions) {
@@ -249,6 +252,11 @@ int generateCheckEvasions(move lastMove, move* moveTop, int* sortTop, char* boar
 
 int tacticalgen(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status) {
   return walk<walkKind::tactical>(lastMove, moveTop, sortTop, board, side, status, NOVAL, 0, kingSquares{}, 1);
+}
+
+int pseudoLegalMoves(move lastMove, move* moveTop, char* board, char side, int* status) {
+  *status = GEN_OK;
+  return walk<walkKind::unordered>(lastMove, moveTop, nullptr, board, side, status, NOVAL, 0, kingSquares{}, 1);
 }
 
 int moveVal(move candidate, int hashMove, int recaptureSquare, int turn) {

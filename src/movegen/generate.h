@@ -28,6 +28,10 @@ int generateCheckEvasions(move lastMove, move* moveTop, int* sortTop, char* boar
                           int recaptureSquare, int whiteKingFile, int whiteKingRank, int blackKingFile,
                           int blackKingRank, int turn);
 
+// As generate with no hash move, in the same order, without ordering values:
+// for counting, where nothing is searched.
+int pseudoLegalMoves(move lastMove, move* moveTop, char* board, char side, int* status);
+
 // Captures, and pawn moves to the last two ranks. Writes *status only on a
 // king capture.
 int tacticalgen(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status);

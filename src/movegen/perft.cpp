@@ -26,10 +26,9 @@ kingSquares kingsAfter(kingSquares kings, const move& made) {
 // Perft needs no evaluation: it plays moves on the board alone and carries
 // the king squares itself. On the last ply a move that the square screen
 // clears is a leaf without being made.
-std::uint64_t perftFrom(char* board, move lastMove, char side, int depth, kingSquares kings, move* moveTop,
-                        int* sortTop) {
+std::uint64_t perftFrom(char* board, move lastMove, char side, int depth, kingSquares kings, move* moveTop) {
   int status = 0;
-  const int n = generate(lastMove, moveTop, sortTop, board, side, &status, NOVAL, 0, 1);
+  const int n = pseudoLegalMoves(lastMove, moveTop, board, side, &status);
   const char other = side == 'W' ? 'B' : 'W';
   const int inCheckNow =
       inCheck(side, board, kings.whiteKingFile, kings.whiteKingRank, kings.blackKingFile, kings.blackKingRank);
@@ -45,7 +44,7 @@ std::uint64_t perftFrom(char* board, move lastMove, char side, int depth, kingSq
     const kingSquares after = kingsAfter(kings, m);
     executeMove(board, m);
     if (!moverLeftInCheck(m, inCheckNow, side, board, after)) {
-      leaves += depth == 1 ? 1 : perftFrom(board, m, other, depth - 1, after, moveTop + n, sortTop + n);
+      leaves += depth == 1 ? 1 : perftFrom(board, m, other, depth - 1, after, moveTop + n);
     }
     undoMove(board, m);
   }
@@ -55,7 +54,7 @@ std::uint64_t perftFrom(char* board, move lastMove, char side, int depth, kingSq
 }  // namespace
 
 std::uint64_t perft(char* board, move lastMove, char side, int depth, evalData* data) {
-  return perftFrom(board, lastMove, side, depth, kingsOf(data), moveptr, sortvalptr);
+  return perftFrom(board, lastMove, side, depth, kingsOf(data), moveptr);
 }
 
 std::uint64_t perftDivide(char* board, move lastMove, char side, int depth, evalData* data, perftVisit visit,
@@ -68,7 +67,7 @@ std::uint64_t perftDivide(char* board, move lastMove, char side, int depth, eval
     std::uint64_t leaves = 1;
     if (depth > 1) {
       executeMove(board, m, data);
-      leaves = perftFrom(board, m, other, depth - 1, kingsOf(data), moveptr + n, sortvalptr + n);
+      leaves = perftFrom(board, m, other, depth - 1, kingsOf(data), moveptr + n);
       undoMove(board, m, data);
     }
     visit(m, leaves, context);

@@ -1,5 +1,6 @@
 // Invariants checked at every node of the perft trees of the positions in
 // tests/perft/positions.tsv: keys carried move by move, make and unmake,
+// the unordered move list against the ordered one,
 // check evasions against the king-safe moves, the legality test of a given
 // move against the generator on every pair of squares, the square screens
 // in front of the check test, and the outward attack test of castling
@@ -90,6 +91,14 @@ class TreeCheck {
     int status = -1;
     const int n = generate(lastMove, moves, values, board_, side, &status, NOVAL, recapture, 1);
     if (status != GEN_OK) note("generate status " + std::to_string(status));
+    // Perft counts from the unordered list: the same moves in the same order.
+    move unordered[256];
+    int unorderedStatus = -1;
+    const int counted = pseudoLegalMoves(lastMove, unordered, board_, side, &unorderedStatus);
+    if (counted != n || unorderedStatus != status) note("pseudoLegalMoves lists another number of moves");
+    for (int i = 0; i < n && i < counted; ++i) {
+      if (!sameMove(unordered[i], moves[i])) note("pseudoLegalMoves differs at " + moveText(moves[i]));
+    }
 
     std::array<std::array<char, 64>, 64> safeListed{};
     const int moverInCheck = inCheckWrapper(side, board_);
