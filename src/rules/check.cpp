@@ -76,6 +76,37 @@ constexpr std::array<unsigned char, 64 * 64> buildRelations() {
 
 constexpr std::array<unsigned char, 64 * 64> relations = buildRelations();
 
+// The eight lines out of every square as lists of squares, nearest first,
+// and which of them leads from one square to another: the line test walks a
+// list instead of stepping files and ranks with bounds checks.
+constexpr int NO_LINE = 8;
+struct rayTable {
+  unsigned char squares[64][8][7];
+  unsigned char length[64][8];
+  unsigned char line[64 * 64];  // [from * 64 + to]: the line from `from` through `to`, NO_LINE for none
+};
+
+constexpr rayTable buildRays() {
+  // Even lines run along files and ranks, odd ones along diagonals.
+  constexpr int steps[8][2] = {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
+  rayTable rays{};
+  for (unsigned char& line : rays.line) line = NO_LINE;
+  for (int from = 0; from < 64; ++from) {
+    for (int d = 0; d < 8; ++d) {
+      int n = 0;
+      for (int file = from / 8 + steps[d][0], rank = from % 8 + steps[d][1];
+           file >= 0 && file < 8 && rank >= 0 && rank < 8; file += steps[d][0], rank += steps[d][1]) {
+        rays.squares[from][d][n++] = static_cast<unsigned char>(file * 8 + rank);
+        rays.line[from * 64 + file * 8 + rank] = static_cast<unsigned char>(d);
+      }
+      rays.length[from][d] = static_cast<unsigned char>(n);
+    }
+  }
+  return rays;
+}
+
+constexpr rayTable rays = buildRays();
+
 }  // namespace
 
 int mayExposeOwnKing(int from, int king) { return relations[from * 64 + king] & SAME_LINE; }
@@ -95,12 +126,12 @@ namespace {
 // Whether the first piece met on the line from `king` through `through` is
 // a queen or a slider of the line's kind, of the colour of `queen`.
 int lineAttacks(const char* board, int king, int through, char queen, char rook, char bishop) {
-  const int fileStep = (through / 8 > king / 8) - (through / 8 < king / 8);
-  const int rankStep = (through % 8 > king % 8) - (through % 8 < king % 8);
-  const char slider = fileStep == 0 || rankStep == 0 ? rook : bishop;
-  for (int file = king / 8 + fileStep, rank = king % 8 + rankStep; file >= 0 && file < 8 && rank >= 0 && rank < 8;
-       file += fileStep, rank += rankStep) {
-    const char c = board[file * 8 + rank];
+  const int line = rays.line[king * 64 + through];
+  if (line == NO_LINE) return 0;
+  const char slider = line % 2 == 0 ? rook : bishop;
+  const unsigned char* squares = rays.squares[king][line];
+  for (int i = 0; i < rays.length[king][line]; ++i) {
+    const char c = board[squares[i]];
     if (c != '-') return c == queen || c == slider;
   }
   return 0;
