@@ -147,6 +147,12 @@ inline int vectorMoveAllowed(char piece, const move& candidate, const char* boar
   }
 }
 
+// What the walk must ask about a piece's moves depends on its kind; each
+// kind gets a loop of its own with only its own tests. Pawns have the pawn
+// rules, promotion and en passant; kings castle and are never spared the
+// king-safety test; rooks may hold a castling right.
+enum class pieceClass { pawn, king, rook, other };
+
 // The shared walk. Returns the number of moves written.
 template <walkKind kind>
 int walk(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status, int hashMove,
@@ -156,8 +162,8 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, char side, int
   const sideTest own{side == 'W', side == 'B'};
   const move base = recordBase(lastMove);
   const orderingContext ordering = kind == walkKind::tactical || kind == walkKind::unordered
-                                      ? orderingContext{}
-                                      : orderingFor(hashMove, recaptureSquare, turn);
+                                       ? orderingContext{}
+                                       : orderingFor(hashMove, recaptureSquare, turn);
   // In check, a move of another piece that neither takes the checking piece
   // nor steps into its line leaves the king attacked: no test needed.
   std::uint64_t ending = ~std::uint64_t{0};
@@ -171,15 +177,15 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, char side, int
   // empty board has none, and is passed over unless it is a pawn that can
   // step onto the last two ranks.
   const std::uint64_t others = kind == walkKind::tactical ? ~(ownPieces | emptySquares(board)) : 0;
-  for (std::uint64_t pieces = ownPieces; pieces; pieces &= pieces - 1) {
-    const int square = std::countr_zero(pieces);
-    const char piece = board[square];
-    const int promoting = (piece == 'P' && square % 8 >= 5) || (piece == 'p' && square % 8 <= 2);
-    if (kind == walkKind::tactical) {
+
+  // The moves of one piece; 1 when one of them captures a king.
+  auto walkPiece = [&]<pieceClass cls>(int square, char piece) {
+    const int promoting =
+        cls == pieceClass::pawn && ((piece == 'P' && square % 8 >= 5) || (piece == 'p' && square % 8 <= 2));
+    if (kind == walkKind::tactical && !promoting) {
       const int vectors = vectorKind(piece);
-      if (vectors >= 0 && !promoting && !(vectorreach[vectors][square] & others)) continue;
+      if (vectors >= 0 && !(vectorreach[vectors][square] & others)) return 0;
     }
-    const int screened = piece == 'P' || piece == 'p' || piece == 'K' || piece == 'k';
     for (const moveVector* node = getMoveVector(piece, square / 8, square % 8); node; node = node->next) {
       if (kind == walkKind::tactical && !promoting && !(nodeReach(node) & others)) continue;
       for (int i = 0; i < node->count; ++i) {
@@ -187,16 +193,16 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, char side, int
         const char target = board[entry[2] * 8 + entry[3]];
         if (own.owns(target)) break;
         // Quiescence takes captures and pawn moves to the last two ranks only.
-        if (kind == walkKind::tactical && target == '-' && !(piece == 'P' && entry[3] >= 6) &&
-            !(piece == 'p' && entry[3] <= 1)) {
+        if (kind == walkKind::tactical && target == '-' &&
+            (cls != pieceClass::pawn || (!(piece == 'P' && entry[3] >= 6) && !(piece == 'p' && entry[3] <= 1)))) {
           continue;
         }
-        const move candidate = recordOnBase(base, entry[0], entry[1], entry[2], entry[3], piece, target);
-        if (!screened || vectorMoveAllowed(piece, candidate, board, lastMove)) {
-          if (target == 'k' || target == 'K') {
-            *status = GEN_KING_CAPTURE;
-            return 0;
-          }
+        const move candidate = recordFor < cls == pieceClass::pawn,
+                   cls == pieceClass::king ||
+                       cls == pieceClass::rook > (base, entry[0], entry[1], entry[2], entry[3], piece, target);
+        if ((cls != pieceClass::pawn && cls != pieceClass::king) ||
+            vectorMoveAllowed(piece, candidate, board, lastMove)) {
+          if (target == 'k' || target == 'K') return 1;
           if (kind == walkKind::tactical) {
             moveTop[written] = candidate;
             sortTop[written++] = captureVal(candidate);
@@ -205,8 +211,8 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, char side, int
           } else {
             int keep = 1;
             if (kind == walkKind::evasions) {
-              const int spared =
-                  piece != 'K' && piece != 'k' && !candidate.enPassant && !((ending >> (entry[2] * 8 + entry[3])) & 1);
+              const int spared = cls != pieceClass::king && !(cls == pieceClass::pawn && candidate.enPassant) &&
+                                 !((ending >> (entry[2] * 8 + entry[3])) & 1);
               if (spared) {
                 keep = 0;
                 ++GLOBAL_nodes;  // the node count includes every king-safety probe, made or spared
@@ -227,6 +233,26 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, char side, int
         }
         if (target != '-') break;
       }
+    }
+    return 0;
+  };
+
+  for (std::uint64_t pieces = ownPieces; pieces; pieces &= pieces - 1) {
+    const int square = std::countr_zero(pieces);
+    const char piece = board[square];
+    int kingTaken;
+    switch (piece) {
+      case 'P':
+      case 'p': kingTaken = walkPiece.template operator()<pieceClass::pawn>(square, piece); break;
+      case 'K':
+      case 'k': kingTaken = walkPiece.template operator()<pieceClass::king>(square, piece); break;
+      case 'R':
+      case 'r': kingTaken = walkPiece.template operator()<pieceClass::rook>(square, piece); break;
+      default: kingTaken = walkPiece.template operator()<pieceClass::other>(square, piece); break;
+    }
+    if (kingTaken) {
+      *status = GEN_KING_CAPTURE;
+      return 0;
     }
   }
   if (kind != walkKind::tactical && written == 0 && !hashMet) *status = GEN_NO_MOVE;

@@ -34,25 +34,34 @@ inline move recordBase(const move& lastMove) {
 }
 
 // makeMove's record on a base from recordBase, given the moving piece and
-// what stands on the target square.
-inline move recordOnBase(const move& base, int fromFile, int fromRank, int toFile, int toRank, char piece,
-                         char target) {
+// what stands on the target square. The generators know the kind of the
+// piece: `pawn` for a pawn, `holdsRights` for a king or a rook, both false
+// for anything else.
+template <bool pawn, bool holdsRights>
+inline move recordFor(const move& base, int fromFile, int fromRank, int toFile, int toRank, char piece, char target) {
   move record = base;
   record.fromFile = fromFile;
   record.fromRank = fromRank;
   record.toFile = toFile;
   record.toRank = toRank;
   // Only kings and rooks, moving or captured, touch the rights.
-  if (piece == 'K' || piece == 'k' || piece == 'R' || piece == 'r' || target == 'R' || target == 'r') {
+  if ((holdsRights && (piece == 'K' || piece == 'k' || piece == 'R' || piece == 'r')) || target == 'R' ||
+      target == 'r') {
     record = setCastlingForMove(record, piece, target, fromFile, fromRank, toFile, toRank);
   }
   record.piece = piece;
   record.captured = target;
-  const int pawn = piece == 'P' || piece == 'p';
   record.promotion = pawn && (toRank == 0 || toRank == 7) ? 'q' : 'X';
   record.enPassant = pawn && fromFile != toFile && target == '-';
   if (target != '-' || pawn) record.fiftyMoveCount = 0;
   return record;
+}
+
+inline move recordOnBase(const move& base, int fromFile, int fromRank, int toFile, int toRank, char piece,
+                         char target) {
+  if (piece == 'P' || piece == 'p')
+    return recordFor<true, false>(base, fromFile, fromRank, toFile, toRank, piece, target);
+  return recordFor<false, true>(base, fromFile, fromRank, toFile, toRank, piece, target);
 }
 
 // 1 when `piece` arriving on `toRank` is a pawn reaching its last rank.
