@@ -135,31 +135,21 @@ inline int valueIn(const orderingContext& context, const move& candidate) {
   return value;
 }
 
-// The pawn rules and castling: the only vector moves that can fail before
-// king safety.
-inline int vectorMoveAllowed(char piece, const move& candidate, const char* board, const move& lastMove) {
-  switch (piece) {
-    case 'P': return isLegalPVector(candidate, board, lastMove);
-    case 'p': return isLegalpVector(candidate, board, lastMove);
-    case 'K': return isLegalKVector(candidate, board);
-    case 'k': return isLegalkVector(candidate, board);
-    default: return 1;
-  }
-}
-
 // What the walk must ask about a piece's moves depends on its kind; each
 // kind gets a loop of its own with only its own tests. Pawns have the pawn
 // rules, promotion and en passant; kings castle and are never spared the
 // king-safety test; rooks may hold a castling right.
 enum class pieceClass { pawn, king, rook, other };
 
-// The shared walk. Returns the number of moves written.
-template <walkKind kind>
-int walk(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status, int hashMove,
-         int recaptureSquare, kingSquares kings, int turn) {
+// The shared walk for the side to move, White when `white` is 1. Returns
+// the number of moves written.
+template <walkKind kind, int white>
+int walk(move lastMove, move* moveTop, int* sortTop, char* board, int* status, int hashMove, int recaptureSquare,
+         kingSquares kings, int turn) {
+  const char side = white ? 'W' : 'B';
   int written = 0;
   int hashMet = 0;
-  const sideTest own{side == 'W', side == 'B'};
+  const sideTest own{white, !white};
   const move base = recordBase(lastMove);
   const orderingContext ordering = kind == walkKind::tactical || kind == walkKind::unordered
                                        ? orderingContext{}
@@ -169,8 +159,8 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, char side, int
   std::uint64_t ending = ~std::uint64_t{0};
   if (kind == walkKind::evasions) {
     const int king =
-        side == 'W' ? kings.whiteKingFile * 8 + kings.whiteKingRank : kings.blackKingFile * 8 + kings.blackKingRank;
-    if (king >= 0 && king < 64) ending = checkEndingSquares(king, board, side != 'W');
+        white ? kings.whiteKingFile * 8 + kings.whiteKingRank : kings.blackKingFile * 8 + kings.blackKingRank;
+    if (king >= 0 && king < 64) ending = checkEndingSquares(king, board, !white);
   }
   const std::uint64_t ownPieces = ownSquares(board, own);
   // Quiescence wants captures: a piece that reaches no other piece on an
@@ -180,8 +170,9 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, char side, int
 
   // The moves of one piece; 1 when one of them captures a king.
   auto walkPiece = [&]<pieceClass cls>(int square, char piece) {
-    const int promoting =
-        cls == pieceClass::pawn && ((piece == 'P' && square % 8 >= 5) || (piece == 'p' && square % 8 <= 2));
+    constexpr bool pawnMoves = cls == pieceClass::pawn;
+    constexpr bool holdsRights = cls == pieceClass::king || cls == pieceClass::rook;
+    const int promoting = pawnMoves && (white ? square % 8 >= 5 : square % 8 <= 2);
     if (kind == walkKind::tactical && !promoting) {
       const int vectors = vectorKind(piece);
       if (vectors >= 0 && !(vectorreach[vectors][square] & others)) return 0;
@@ -193,16 +184,19 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, char side, int
         const char target = board[entry[2] * 8 + entry[3]];
         if (own.owns(target)) break;
         // Quiescence takes captures and pawn moves to the last two ranks only.
-        if (kind == walkKind::tactical && target == '-' &&
-            (cls != pieceClass::pawn || (!(piece == 'P' && entry[3] >= 6) && !(piece == 'p' && entry[3] <= 1)))) {
+        if (kind == walkKind::tactical && target == '-' && (!pawnMoves || (white ? entry[3] < 6 : entry[3] > 1))) {
           continue;
         }
-        const move candidate = recordFor < cls == pieceClass::pawn,
-                   cls == pieceClass::king ||
-                       cls == pieceClass::rook > (base, entry[0], entry[1], entry[2], entry[3], piece, target);
-        if ((cls != pieceClass::pawn && cls != pieceClass::king) ||
-            vectorMoveAllowed(piece, candidate, board, lastMove)) {
-          if (target == 'k' || target == 'K') return 1;
+        const move candidate =
+            recordFor<pawnMoves, holdsRights>(base, entry[0], entry[1], entry[2], entry[3], piece, target);
+        int allowed = 1;
+        if (cls == pieceClass::pawn) {
+          allowed = white ? isLegalPVector(candidate, board, lastMove) : isLegalpVector(candidate, board, lastMove);
+        } else if (cls == pieceClass::king) {
+          allowed = white ? isLegalKVector(candidate, board) : isLegalkVector(candidate, board);
+        }
+        if (allowed) {
+          if (target == (white ? 'k' : 'K')) return 1;
           if (kind == walkKind::tactical) {
             moveTop[written] = candidate;
             sortTop[written++] = captureVal(candidate);
@@ -211,7 +205,7 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, char side, int
           } else {
             int keep = 1;
             if (kind == walkKind::evasions) {
-              const int spared = cls != pieceClass::king && !(cls == pieceClass::pawn && candidate.enPassant) &&
+              const int spared = cls != pieceClass::king && !(pawnMoves && candidate.enPassant) &&
                                  !((ending >> (entry[2] * 8 + entry[3])) & 1);
               if (spared) {
                 keep = 0;
@@ -259,30 +253,45 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, char side, int
   return written;
 }
 
+// The walk for `side`; a side that is neither colour has no pieces and so
+// no moves.
+template <walkKind kind>
+int walkFor(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status, int hashMove,
+            int recaptureSquare, kingSquares kings, int turn) {
+  if (side == 'W') {
+    return walk<kind, 1>(lastMove, moveTop, sortTop, board, status, hashMove, recaptureSquare, kings, turn);
+  }
+  if (side == 'B') {
+    return walk<kind, 0>(lastMove, moveTop, sortTop, board, status, hashMove, recaptureSquare, kings, turn);
+  }
+  if (kind != walkKind::tactical) *status = GEN_NO_MOVE;
+  return 0;
+}
+
 }  // namespace
 
 int generate(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status, int hashMove,
              int recaptureSquare, int turn) {
   *status = GEN_OK;
-  return walk<walkKind::all>(lastMove, moveTop, sortTop, board, side, status, hashMove, recaptureSquare, kingSquares{},
-                             turn);
+  return walkFor<walkKind::all>(lastMove, moveTop, sortTop, board, side, status, hashMove, recaptureSquare,
+                                kingSquares{}, turn);
 }
 
 int generateCheckEvasions(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status, int hashMove,
                           int recaptureSquare, int whiteKingFile, int whiteKingRank, int blackKingFile,
                           int blackKingRank, int turn) {
   *status = GEN_OK;
-  return walk<walkKind::evasions>(lastMove, moveTop, sortTop, board, side, status, hashMove, recaptureSquare,
-                                  kingSquares{whiteKingFile, whiteKingRank, blackKingFile, blackKingRank}, turn);
+  return walkFor<walkKind::evasions>(lastMove, moveTop, sortTop, board, side, status, hashMove, recaptureSquare,
+                                     kingSquares{whiteKingFile, whiteKingRank, blackKingFile, blackKingRank}, turn);
 }
 
 int tacticalgen(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status) {
-  return walk<walkKind::tactical>(lastMove, moveTop, sortTop, board, side, status, NOVAL, 0, kingSquares{}, 1);
+  return walkFor<walkKind::tactical>(lastMove, moveTop, sortTop, board, side, status, NOVAL, 0, kingSquares{}, 1);
 }
 
 int pseudoLegalMoves(move lastMove, move* moveTop, char* board, char side, int* status) {
   *status = GEN_OK;
-  return walk<walkKind::unordered>(lastMove, moveTop, nullptr, board, side, status, NOVAL, 0, kingSquares{}, 1);
+  return walkFor<walkKind::unordered>(lastMove, moveTop, nullptr, board, side, status, NOVAL, 0, kingSquares{}, 1);
 }
 
 int moveVal(move candidate, int hashMove, int recaptureSquare, int turn) {
