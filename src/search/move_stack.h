@@ -15,7 +15,7 @@ struct searchLine {
   int moveCount;
   move moves[MAX_LINE];
 };
-static_assert(sizeof(searchLine) == 3844, "a line is a count and room for 64 moves");
+static_assert(sizeof(searchLine) == sizeof(int) + MAX_LINE * sizeof(move), "a line is a count and room for 64 moves");
 
 extern move movelist[MOVE_STACK_SIZE];    // generated moves of every ply of the current search
 extern int sortvallist[MOVE_STACK_SIZE];  // their ordering values; NOVAL once selected

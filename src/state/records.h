@@ -12,15 +12,18 @@ namespace engine {
 inline constexpr int BOARD_SQUARES = 64;
 
 // The move that led to a position, and the state of the position after it.
+// Every ply writes dozens of these to the move stack and copies the ones it
+// plays, so the castling flags take a byte each; the squares stay whole
+// ints, which the generators and the make and unmake code index with.
 struct move {
   int fromFile, fromRank, toFile, toRank;
   int fiftyMoveCount;                      // half-moves since the last capture or pawn move
-  int castle[4];                           // rights held after this move: [0] a1, [1] h1, [2] a8, [3] h8 rook
-  int castleLost[4];                       // rights this very move took away; undoMove gives them back
+  std::int8_t castle[4];                   // rights held after this move (0 or 1): [0] a1, [1] h1, [2] a8, [3] h8 rook
+  std::int8_t castleLost[4];               // rights this very move took away; undoMove gives them back
   int enPassant;                           // 1 for an en passant capture (captured is then '-')
   char piece, captured, promotion, spare;  // promotion 'X': none
 };
-static_assert(sizeof(move) == 15 * 4, "a move is fifteen 32-bit fields");
+static_assert(sizeof(move) == 36, "a move packs into nine 32-bit words without padding");
 
 // White king file and rank, then black king file and rank.
 struct kingSquares {

@@ -610,7 +610,7 @@ TEST_P(SetboardAccepts, SetsUpTheGame) {
     EXPECT_EQ(s->game.board[(item[0] - 'a') * 8 + (item[1] - '1')], item[3]) << item;
   }
   const move& m = s->game.lastMove;
-  char rights[5], record[8];
+  char rights[17], record[8];
   std::snprintf(rights, sizeof rights, "%d%d%d%d", m.castle[0], m.castle[1], m.castle[2], m.castle[3]);
   std::snprintf(record, sizeof record, "%c%c%c%c %c%c", 'a' + m.fromFile, '1' + m.fromRank, 'a' + m.toFile,
                 '1' + m.toRank, m.piece, m.captured);

@@ -24,7 +24,7 @@ using testing_support::setupFromFen;
 constexpr const char* kRooksHomeWhite = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
 constexpr const char* kRooksHomeBlack = "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1";
 
-std::array<int, 4> asArray(const int (&values)[4]) { return {values[0], values[1], values[2], values[3]}; }
+std::array<int, 4> asArray(const std::int8_t (&values)[4]) { return {values[0], values[1], values[2], values[3]}; }
 
 // ---------------------------------------------------------------------------
 // Pieces and flags of the record.
@@ -130,7 +130,7 @@ TEST_P(CastlingRights, SetCastlingForMoveLeavesTheseRights) {
   const int fromFile = c.moveText[0] - 'a', fromRank = c.moveText[1] - '1';
   const int toFile = c.moveText[2] - 'a', toRank = c.moveText[3] - '1';
   move record = s.lastMove;
-  for (int& lost : record.castleLost) lost = 0;
+  for (std::int8_t& lost : record.castleLost) lost = 0;
   record = setCastlingForMove(record, s.board[fromFile * 8 + fromRank], s.board[toFile * 8 + toRank], fromFile,
                               fromRank, toFile, toRank);
   EXPECT_EQ(asArray(record.castle), c.castle);
