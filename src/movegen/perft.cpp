@@ -24,14 +24,14 @@ kingSquares kingsAfter(kingSquares kings, const move& made) {
 }
 
 // Perft needs no evaluation: it plays moves on the board alone and carries
-// the king squares itself. On the last ply a move that the square screen
-// clears is a leaf without being made.
-std::uint64_t perftFrom(char* board, move lastMove, char side, int depth, kingSquares kings, move* moveTop) {
+// the king squares itself, and whether the side to move stands in check,
+// which the parent learns cheaply from the move it made. On the last ply a
+// move that the square screen clears is a leaf without being made.
+std::uint64_t perftFrom(char* board, move lastMove, char side, int depth, kingSquares kings, int inCheckNow,
+                        move* moveTop) {
   int status = 0;
   const int n = pseudoLegalMoves(lastMove, moveTop, board, side, &status);
   const char other = side == 'W' ? 'B' : 'W';
-  const int inCheckNow =
-      inCheck(side, board, kings.whiteKingFile, kings.whiteKingRank, kings.blackKingFile, kings.blackKingRank);
   const int king =
       side == 'W' ? kings.whiteKingFile * 8 + kings.whiteKingRank : kings.blackKingFile * 8 + kings.blackKingRank;
   std::uint64_t leaves = 0;
@@ -44,7 +44,12 @@ std::uint64_t perftFrom(char* board, move lastMove, char side, int depth, kingSq
     const kingSquares after = kingsAfter(kings, m);
     executeMove(board, m);
     if (!moverLeftInCheck(m, inCheckNow, side, board, after)) {
-      leaves += depth == 1 ? 1 : perftFrom(board, m, other, depth - 1, after, moveTop + n);
+      if (depth == 1) {
+        ++leaves;
+      } else {
+        const int givesCheck = opponentLeftInCheck(m, other, board, after);
+        leaves += perftFrom(board, m, other, depth - 1, after, givesCheck, moveTop + n);
+      }
     }
     undoMove(board, m);
   }
@@ -54,7 +59,10 @@ std::uint64_t perftFrom(char* board, move lastMove, char side, int depth, kingSq
 }  // namespace
 
 std::uint64_t perft(char* board, move lastMove, char side, int depth, evalData* data) {
-  return perftFrom(board, lastMove, side, depth, kingsOf(data), moveptr);
+  const kingSquares kings = kingsOf(data);
+  const int inCheckNow =
+      inCheck(side, board, kings.whiteKingFile, kings.whiteKingRank, kings.blackKingFile, kings.blackKingRank);
+  return perftFrom(board, lastMove, side, depth, kings, inCheckNow, moveptr);
 }
 
 std::uint64_t perftDivide(char* board, move lastMove, char side, int depth, evalData* data, perftVisit visit,
@@ -67,7 +75,10 @@ std::uint64_t perftDivide(char* board, move lastMove, char side, int depth, eval
     std::uint64_t leaves = 1;
     if (depth > 1) {
       executeMove(board, m, data);
-      leaves = perftFrom(board, m, other, depth - 1, kingsOf(data), moveptr + n);
+      const kingSquares kings = kingsOf(data);
+      const int givesCheck =
+          inCheck(other, board, kings.whiteKingFile, kings.whiteKingRank, kings.blackKingFile, kings.blackKingRank);
+      leaves = perftFrom(board, m, other, depth - 1, kings, givesCheck, moveptr + n);
       undoMove(board, m, data);
     }
     visit(m, leaves, context);
