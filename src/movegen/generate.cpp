@@ -138,8 +138,9 @@ inline int valueIn(const orderingContext& context, const move& candidate) {
 // What the walk must ask about a piece's moves depends on its kind; each
 // kind gets a loop of its own with only its own tests. Pawns have the pawn
 // rules, promotion and en passant; kings castle and are never spared the
-// king-safety test; rooks may hold a castling right.
-enum class pieceClass { pawn, king, rook, other };
+// king-safety test; rooks may hold a castling right. Knights and kings
+// step one square a node, so their nodes need no walk along a ray.
+enum class pieceClass { pawn, king, rook, knight, slider };
 
 // The shared walk for the side to move, White when `white` is 1. Returns
 // the number of moves written.
@@ -172,6 +173,7 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, int* status, i
   auto walkPiece = [&]<pieceClass cls>(int square, char piece) {
     constexpr bool pawnMoves = cls == pieceClass::pawn;
     constexpr bool holdsRights = cls == pieceClass::king || cls == pieceClass::rook;
+    constexpr bool singleSteps = cls == pieceClass::king || cls == pieceClass::knight;
     const int promoting = pawnMoves && (white ? square % 8 >= 5 : square % 8 <= 2);
     if (kind == walkKind::tactical && !promoting) {
       const int vectors = vectorKind(piece);
@@ -179,7 +181,8 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, int* status, i
     }
     for (const moveVector* node = getMoveVector(piece, square / 8, square % 8); node; node = node->next) {
       if (kind == walkKind::tactical && !promoting && !(nodeReach(node) & others)) continue;
-      for (int i = 0; i < node->count; ++i) {
+      const int count = singleSteps ? 1 : node->count;
+      for (int i = 0; i < count; ++i) {
         const int* entry = node->coordinates[i];
         const char target = board[entry[2] * 8 + entry[3]];
         if (own.owns(target)) break;
@@ -242,7 +245,9 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, int* status, i
       case 'k': kingTaken = walkPiece.template operator()<pieceClass::king>(square, piece); break;
       case 'R':
       case 'r': kingTaken = walkPiece.template operator()<pieceClass::rook>(square, piece); break;
-      default: kingTaken = walkPiece.template operator()<pieceClass::other>(square, piece); break;
+      case 'N':
+      case 'n': kingTaken = walkPiece.template operator()<pieceClass::knight>(square, piece); break;
+      default: kingTaken = walkPiece.template operator()<pieceClass::slider>(square, piece); break;
     }
     if (kingTaken) {
       *status = GEN_KING_CAPTURE;

@@ -147,6 +147,10 @@ TEST(VectorTables, EveryNodeIsARayFromItsSquare) {
         for (const moveVector* node = (*table)[kind][square]; node; node = node->next) {
           ASSERT_GE(node->count, 1);
           ASSERT_LE(node->count, 7);
+          // The walks take one square from every knight and king node.
+          if (kind == 2 || kind == 6) {
+            ASSERT_EQ(node->count, 1);
+          }
           const int* first = node->coordinates[0];
           const int fileStep = first[2] - file, rankStep = first[3] - rank;
           for (int i = 0; i < node->count; ++i) {
