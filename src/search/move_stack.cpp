@@ -39,13 +39,13 @@ constexpr int PACK_VALUE_LIMIT = (1 << 20) - 1;
 moveOrder prepareOrdering(int* values, int n) {
   moveOrder order;
   if (n > PACK_SLOTS) return order;
-  int low = 0, high = 0;
-  for (int i = 0; i < n; ++i) {
-    low = values[i] < low ? values[i] : low;
-    high = values[i] > high ? values[i] : high;
-  }
-  // Below zero selectionSort never prefers a value; above the limit the key overflows.
-  if (low < 0 || high > PACK_VALUE_LIMIT) return order;
+  // Below zero selectionSort never prefers a value; above the limit the key
+  // overflows. The limit is all ones below bit 20, so the values fit when
+  // their bits together do.
+  static_assert((PACK_VALUE_LIMIT & (PACK_VALUE_LIMIT + 1)) == 0, "the limit is a run of low ones");
+  int bits = 0;
+  for (int i = 0; i < n; ++i) bits |= values[i];
+  if (bits < 0 || bits > PACK_VALUE_LIMIT) return order;
   // The first moves are taken from the three largest keys, found on the way.
   int first = -1, second = -1, third = -1;
   for (int i = 0; i < n; ++i) {
