@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "state/make_move.h"
+
 namespace engine {
 
 int pieceValue(char piece) {
@@ -114,6 +116,16 @@ evalData buildEvalData(const char* board) {
   for (int square = 0; square < 64; ++square) {
     data.placement += positionalValue(square / 8, square % 8, board[square], data.gamestate);
   }
+  return data;
+}
+
+evalData buildEvalDataWithKings(const char* board) {
+  evalData data = buildEvalData(board);
+  const kingSquares kings = findKings(board);
+  data.whiteKingFile = kings.whiteKingFile;
+  data.whiteKingRank = kings.whiteKingRank;
+  data.blackKingFile = kings.blackKingFile;
+  data.blackKingRank = kings.blackKingRank;
   return data;
 }
 

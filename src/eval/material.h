@@ -123,4 +123,8 @@ int gamestateFor(int nonPawnMaterial);
 // Summary of `board`; the four king fields are left 0 for the caller to fill.
 evalData buildEvalData(const char* board);
 
+// buildEvalData with the king squares that findKings reads off the board:
+// the whole summary a search or a count starts from.
+evalData buildEvalDataWithKings(const char* board);
+
 }  // namespace engine

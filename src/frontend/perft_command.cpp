@@ -32,12 +32,7 @@ int runPerft(const char* fen, int depth, int divide, const char* program, const 
     std::fprintf(stderr, "%s: malformed FEN; usage: %s\n", program, usage);
     return 2;
   }
-  evalData data = buildEvalData(board);
-  const kingSquares kings = findKings(board);
-  data.whiteKingFile = kings.whiteKingFile;
-  data.whiteKingRank = kings.whiteKingRank;
-  data.blackKingFile = kings.blackKingFile;
-  data.blackKingRank = kings.blackKingRank;
+  evalData data = buildEvalDataWithKings(board);
 
   const std::uint64_t leaves = divide ? perftDivide(board, lastMove, side, depth, &data, printRootMove, nullptr)
                                       : perft(board, lastMove, side, depth, &data);

@@ -35,12 +35,7 @@ move searchPosition(char* board, move lastMove, char engineSide, const searchLim
   // generation order (among those allowed) stands in until an iteration
   // adopts one.
   if (inCheckWrapper(engineSide == 'W' ? 'B' : 'W', board)) return noMove();
-  evalData rootData = buildEvalData(board);
-  const kingSquares kings = findKings(board);
-  rootData.whiteKingFile = kings.whiteKingFile;
-  rootData.whiteKingRank = kings.whiteKingRank;
-  rootData.blackKingFile = kings.blackKingFile;
-  rootData.blackKingRank = kings.blackKingRank;
+  evalData rootData = buildEvalDataWithKings(board);
   const int legal = legalMoves(board, lastMove, engineSide, &rootData, moveptr, sortvalptr);
   int first = 0;
   while (first < legal && !rootMoveAllowed(limits.rootMoves, limits.rootMoveCount, moveptr[first])) {

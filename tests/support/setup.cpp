@@ -55,15 +55,7 @@ move squareMove(int fromFile, int fromRank, int toFile, int toRank) {
 
 std::string boardText(const char* board) { return std::string(board, 64); }
 
-evalData fullEvalData(const char* board) {
-  evalData data = buildEvalData(board);
-  const kingSquares kings = findKings(board);
-  data.whiteKingFile = kings.whiteKingFile;
-  data.whiteKingRank = kings.whiteKingRank;
-  data.blackKingFile = kings.blackKingFile;
-  data.blackKingRank = kings.blackKingRank;
-  return data;
-}
+evalData fullEvalData(const char* board) { return buildEvalDataWithKings(board); }
 
 std::string evalText(const evalData& d) {
   char text[256];
