@@ -190,8 +190,9 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, int* status, i
         if (kind == walkKind::tactical && target == '-' && (!pawnMoves || (white ? entry[3] < 6 : entry[3] > 1))) {
           continue;
         }
-        const move candidate =
-            recordFor<pawnMoves, holdsRights>(base, entry[0], entry[1], entry[2], entry[3], piece, target);
+        // Built where it is kept; `written` moves past it only if it is.
+        move& candidate = moveTop[written];
+        writeRecordFor<pawnMoves, holdsRights>(candidate, base, entry[0], entry[1], entry[2], entry[3], piece, target);
         int allowed = 1;
         if (cls == pieceClass::pawn) {
           allowed = white ? isLegalPVector(candidate, board, lastMove) : isLegalpVector(candidate, board, lastMove);
@@ -201,10 +202,9 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, int* status, i
         if (allowed) {
           if (target == (white ? 'k' : 'K')) return 1;
           if (kind == walkKind::tactical) {
-            moveTop[written] = candidate;
             sortTop[written++] = captureVal(candidate);
           } else if (kind == walkKind::unordered) {
-            moveTop[written++] = candidate;
+            ++written;
           } else {
             int keep = 1;
             if (kind == walkKind::evasions) {
@@ -222,7 +222,6 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, int* status, i
               if (value == INT_MAX) {
                 hashMet = 1;
               } else {
-                moveTop[written] = candidate;
                 sortTop[written++] = value;
               }
             }

@@ -34,12 +34,16 @@ inline move recordBase(const move& lastMove) {
 }
 
 // makeMove's record on a base from recordBase, given the moving piece and
-// what stands on the target square. The generators know the kind of the
-// piece: `pawn` for a pawn, `holdsRights` for a king or a rook, both false
-// for anything else.
+// what stands on the target square, written into `record`. The generators
+// know the kind of the piece: `pawn` for a pawn, `holdsRights` for a king or
+// a rook, both false for anything else. They write straight into the move
+// stack: a record built elsewhere and copied there would be read back in
+// wide pieces just after its narrow fields were stored, and the copy would
+// wait for those stores to land.
 template <bool pawn, bool holdsRights>
-inline move recordFor(const move& base, int fromFile, int fromRank, int toFile, int toRank, char piece, char target) {
-  move record = base;
+inline void writeRecordFor(move& record, const move& base, int fromFile, int fromRank, int toFile, int toRank,
+                           char piece, char target) {
+  record = base;
   record.fromFile = fromFile;
   record.fromRank = fromRank;
   record.toFile = toFile;
@@ -54,14 +58,17 @@ inline move recordFor(const move& base, int fromFile, int fromRank, int toFile, 
   record.promotion = pawn && (toRank == 0 || toRank == 7) ? 'q' : 'X';
   record.enPassant = pawn && fromFile != toFile && target == '-';
   if (target != '-' || pawn) record.fiftyMoveCount = 0;
-  return record;
 }
 
 inline move recordOnBase(const move& base, int fromFile, int fromRank, int toFile, int toRank, char piece,
                          char target) {
-  if (piece == 'P' || piece == 'p')
-    return recordFor<true, false>(base, fromFile, fromRank, toFile, toRank, piece, target);
-  return recordFor<false, true>(base, fromFile, fromRank, toFile, toRank, piece, target);
+  move record;
+  if (piece == 'P' || piece == 'p') {
+    writeRecordFor<true, false>(record, base, fromFile, fromRank, toFile, toRank, piece, target);
+  } else {
+    writeRecordFor<false, true>(record, base, fromFile, fromRank, toFile, toRank, piece, target);
+  }
+  return record;
 }
 
 // 1 when `piece` arriving on `toRank` is a pawn reaching its last rank.
