@@ -36,6 +36,11 @@ move makeMoveFromCompact(int compactMove, move lastMove, const char* board) {
 }
 
 move setCastlingForMove(move record, char piece, char target, int fromFile, int fromRank, int toFile, int toRank) {
+  clearCastlingForMove(record, piece, target, fromFile, fromRank, toFile, toRank);
+  return record;
+}
+
+void clearCastlingForMove(move& record, char piece, char target, int fromFile, int fromRank, int toFile, int toRank) {
   // 1. The moving piece: a king loses both rights, a rook the right of its corner.
   if (piece == 'K') {
     clearRight(record, 0);
@@ -57,7 +62,6 @@ move setCastlingForMove(move record, char piece, char target, int fromFile, int 
   if (target == 'R' && toRank == 0 && toFile == 7) clearRight(record, 1);
   if (target == 'r' && toRank == 7 && toFile == 0) clearRight(record, 2);
   if (target == 'r' && toRank == 7 && toFile == 7) clearRight(record, 3);
-  return record;
 }
 
 int makeCompactMove(int fromFile, int fromRank, int toFile, int toRank) {

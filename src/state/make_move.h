@@ -21,6 +21,9 @@ move makeMove(int fromFile, int fromRank, int toFile, int toRank, move lastMove,
 
 // Clears the castling rights that the move takes away and marks them in castleLost.
 move setCastlingForMove(move record, char piece, char target, int fromFile, int fromRank, int toFile, int toRank);
+// The same on a record in place, for the generators, which build records
+// where they keep them.
+void clearCastlingForMove(move& record, char piece, char target, int fromFile, int fromRank, int toFile, int toRank);
 
 // What every move record of a position takes from the move that led there:
 // the castling rights, none lost yet, and the fifty-move count one further
@@ -51,7 +54,7 @@ inline void writeRecordFor(move& record, const move& base, int fromFile, int fro
   // Only kings and rooks, moving or captured, touch the rights.
   if ((holdsRights && (piece == 'K' || piece == 'k' || piece == 'R' || piece == 'r')) || target == 'R' ||
       target == 'r') {
-    record = setCastlingForMove(record, piece, target, fromFile, fromRank, toFile, toRank);
+    clearCastlingForMove(record, piece, target, fromFile, fromRank, toFile, toRank);
   }
   record.piece = piece;
   record.captured = target;
