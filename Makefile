@@ -11,7 +11,7 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 EXE ?=
 
-.PHONY: all build run test sanitize bench perft-deep format install uninstall clean
+.PHONY: all build run test sanitize bench format install uninstall clean
 
 all: build
 ifneq ($(strip $(EXE)),)
