@@ -25,22 +25,16 @@ kingSquares kingsAfter(kingSquares kings, const move& made) {
 
 // Perft needs no evaluation: it plays moves on the board alone and carries
 // the king squares itself, and whether the side to move stands in check,
-// which the parent learns cheaply from the move it made. On the last ply a
-// move that the square screen clears is a leaf without being made.
+// which the parent learns cheaply from the move it made. Every move is made,
+// tested and taken back, leaves included.
 std::uint64_t perftFrom(char* board, move lastMove, char side, int depth, kingSquares kings, int inCheckNow,
                         move* moveTop) {
   int status = 0;
   const int n = pseudoLegalMoves(lastMove, moveTop, board, side, &status);
   const char other = side == 'W' ? 'B' : 'W';
-  const int king =
-      side == 'W' ? kings.whiteKingFile * 8 + kings.whiteKingRank : kings.blackKingFile * 8 + kings.blackKingRank;
   std::uint64_t leaves = 0;
   for (int i = 0; i < n; ++i) {
     const move m = moveTop[i];
-    if (depth == 1 && clearedWithoutMaking(m, inCheckNow, king)) {
-      ++leaves;
-      continue;
-    }
     const kingSquares after = kingsAfter(kings, m);
     executeMove(board, m);
     if (!moverLeftInCheck(m, inCheckNow, side, board, after)) {

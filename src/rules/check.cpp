@@ -180,11 +180,6 @@ int fullTest(char colour, const char* board, kingSquares kings) {
 
 }  // namespace
 
-int clearedWithoutMaking(const move& candidate, int moverWasInCheck, int king) {
-  return moverWasInCheck == 0 && screenable(candidate) &&
-         !mayExposeOwnKing(candidate.fromFile * 8 + candidate.fromRank, king);
-}
-
 int moverLeftInCheck(const move& made, int moverWasInCheck, char mover, const char* board, kingSquares kings) {
   if (moverWasInCheck != 0 || !screenable(made)) return fullTest(mover, board, kings);
   // Only the line through the square the move left can have opened.

@@ -19,12 +19,6 @@ int inCheck(char colour, const char* board, int whiteKingFile, int whiteKingRank
 // the king attacked, 1 when inCheck has to tell.
 int mayExposeOwnKing(int from, int king);
 
-// 1 when the move `candidate`, not yet made, cannot leave its own king on
-// `king` (file * 8 + rank) attacked: the mover does not stand in check
-// (moverWasInCheck 0), the move is screenable as above, and the square it
-// leaves is on no line with the king. 0 when only making it can tell.
-int clearedWithoutMaking(const move& candidate, int moverWasInCheck, int king);
-
 // inCheck's answer after `made` (already on the board; the king squares as
 // they stand after it), found by the screens and, where they do not clear
 // the move, the one line through the square it left or the full test.

@@ -155,10 +155,11 @@ class TreeCheck {
     if (opponentLeftInCheck(m, other, board_, kings) != otherTruth) {
       note(moveText(m) + " other king: screened answer differs");
     }
-    // Perft counts a cleared move on its last ply without making it.
+    if (m.piece == 'K' || m.piece == 'k' || m.enPassant) return;
     const int own = side == 'W' ? kingsBefore.whiteKingFile * 8 + kingsBefore.whiteKingRank
                                 : kingsBefore.blackKingFile * 8 + kingsBefore.blackKingRank;
-    if (clearedWithoutMaking(m, moverInCheck, own)) {
+    const int from = m.fromFile * 8 + m.fromRank;
+    if (!moverInCheck && !mayExposeOwnKing(from, own)) {
       ++screened;
       if (moverTruth) note(moveText(m) + " cleared but exposes its own king");
     }
