@@ -68,9 +68,7 @@ int evaluate(const char* board, char engineSide, move lastMove, int turn, const 
 
   // 1. Fifty-move rule: a draw, unless the last move left its own king attacked.
   if (lastMove.fiftyMoveCount > 99) {
-    const kingSquares kings =
-        data ? kingSquares{data->whiteKingFile, data->whiteKingRank, data->blackKingFile, data->blackKingRank}
-             : findKings(board);
+    const kingSquares kings = data ? kingsOf(data) : findKings(board);
     const int attacked =
         inCheck(justMoved, board, kings.whiteKingFile, kings.whiteKingRank, kings.blackKingFile, kings.blackKingRank);
     return attacked ? ILLEGALVAL : 0;

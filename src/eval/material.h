@@ -43,7 +43,6 @@ inline constexpr int kingPlacement[64] = {
     100,  100,  50,   -150, -150, -150, 100,  100,
 };
 
-// clang-format off
 inline constexpr int kingPlacementEndgame[64] = {
     0, 0,  0,   0,   0,   0,   0,  0,
     0, 50, 50,  50,  50,  50,  50, 0,
@@ -54,9 +53,7 @@ inline constexpr int kingPlacementEndgame[64] = {
     0, 50, 50,  50,  50,  50,  50, 0,
     0, 0,  0,   0,   0,   0,   0,  0,
 };
-// clang-format on
 
-// clang-format off
 inline constexpr int pawnPlacement[64] = {
     0,    0,   0,   0,    0,    0,   0,   0,
     300,  400, 500, 600,  600,  500, 400, 300,
@@ -67,9 +64,7 @@ inline constexpr int pawnPlacement[64] = {
     -100, -50, 50,  -100, -100, 50,  -50, -100,
     0,    0,   0,   0,    0,    0,   0,   0,
 };
-// clang-format on
 
-// clang-format off
 inline constexpr int pawnPlacementEndgame[64] = {
     0,   0,   0,   0,   0,   0,   0,   0,
     800, 700, 600, 500, 500, 600, 700, 800,
@@ -80,10 +75,8 @@ inline constexpr int pawnPlacementEndgame[64] = {
     200, 50,  -50, -10, -10, -50, 50,  200,
     0,   0,   0,   0,   0,   0,   0,   0,
 };
-// clang-format on
 
 // Not symmetric top to bottom: its best row is row 3.
-// clang-format off
 inline constexpr int knightPlacement[64] = {
     -100, -60,  -20, 20,  20,  -20, -60,  -100,
     -60,  0,    40,  80,  80,  40,  0,    -60,
@@ -94,9 +87,7 @@ inline constexpr int knightPlacement[64] = {
     -100, -40,  0,   40,  40,  0,   -40,  -100,
     -140, -100, -60, -20, -20, -60, -100, -140,
 };
-// clang-format on
 
-// clang-format off
 inline constexpr int bishopPlacement[64] = {
     -25, -50, -50, -50, -50, -50, -50, -25,
     -50, 20,  0,   0,   0,   0,   20,  -50,
@@ -107,7 +98,6 @@ inline constexpr int bishopPlacement[64] = {
     -50, 20,  0,   0,   0,   0,   20,  -50,
     -25, -50, -50, -50, -50, -50, -50, -25,
 };
-// clang-format on
 // clang-format on
 
 // Material value of a piece character; 0 for kings and anything that is no piece.

@@ -307,10 +307,10 @@ int captureVal(move candidate) { return baseValue(candidate.captured, candidate.
 int legalMoves(char* board, move lastMove, char side, evalData* data, move* moveTop, int* sortTop) {
   int status = 0;
   const int n = generate(lastMove, moveTop, sortTop, board, side, &status, NOVAL, 0, 1);
+  const kingSquares kings = kingsOf(data);
   int kept = 0;
   for (int i = 0; i < n; ++i) {
     const move m = moveTop[i];
-    const kingSquares kings{data->whiteKingFile, data->whiteKingRank, data->blackKingFile, data->blackKingRank};
     if (!isMoveIntoCheck(board, m, side, kings)) moveTop[kept++] = m;
   }
   return kept;

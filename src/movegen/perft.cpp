@@ -11,18 +11,6 @@ namespace engine {
 
 namespace {
 
-// The king squares after `made`, from those before it.
-kingSquares kingsAfter(kingSquares kings, const move& made) {
-  if (made.piece == 'K') {
-    kings.whiteKingFile = made.toFile;
-    kings.whiteKingRank = made.toRank;
-  } else if (made.piece == 'k') {
-    kings.blackKingFile = made.toFile;
-    kings.blackKingRank = made.toRank;
-  }
-  return kings;
-}
-
 // Perft needs no evaluation: it plays moves on the board alone and carries
 // the king squares itself, and whether the side to move stands in check,
 // which the parent learns cheaply from the move it made. Every move is made,
@@ -35,7 +23,7 @@ std::uint64_t perftFrom(char* board, move lastMove, char side, int depth, kingSq
   std::uint64_t leaves = 0;
   for (int i = 0; i < n; ++i) {
     const move m = moveTop[i];
-    const kingSquares after = kingsAfter(kings, m);
+    const kingSquares after = kingsAfterMove(kings, m.piece, m.toFile, m.toRank);
     executeMove(board, m);
     if (!moverLeftInCheck(m, inCheckNow, side, board, after)) {
       if (depth == 1) {

@@ -259,14 +259,7 @@ int inCheckWrapper(char colour, const char* board) {
 }
 
 int isMoveIntoCheck(char* board, const move& record, char colour, kingSquares kings) {
-  const char piece = board[record.fromFile * 8 + record.fromRank];
-  if (piece == 'K') {
-    kings.whiteKingFile = record.toFile;
-    kings.whiteKingRank = record.toRank;
-  } else if (piece == 'k') {
-    kings.blackKingFile = record.toFile;
-    kings.blackKingRank = record.toRank;
-  }
+  kings = kingsAfterMove(kings, board[record.fromFile * 8 + record.fromRank], record.toFile, record.toRank);
   executeMove(board, record);
   const int attacked = fullTest(colour, board, kings);
   undoMove(board, record);

@@ -131,4 +131,17 @@ char sideToPlay(int turn, char colour);
 // King squares found by a file-major scan; the last king of a colour wins.
 kingSquares findKings(const char* board);
 
+// The king squares after `piece` moves to (toFile, toRank): a king takes
+// its own square along, any other piece leaves them as they were.
+inline kingSquares kingsAfterMove(kingSquares kings, char piece, int toFile, int toRank) {
+  if (piece == 'K') {
+    kings.whiteKingFile = toFile;
+    kings.whiteKingRank = toRank;
+  } else if (piece == 'k') {
+    kings.blackKingFile = toFile;
+    kings.blackKingRank = toRank;
+  }
+  return kings;
+}
+
 }  // namespace engine
