@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "frontend/platform.h"
 #include "frontend/prepare.h"
 #include "frontend/setup_position.h"
 #include "hash/history.h"
+#include "platform/platform.h"
 #include "search/driver.h"
 #include "state/make_move.h"
 
@@ -72,11 +72,13 @@ int runBench(int depth) {
     clearStack(&history);
     int score = 0;
     const std::int64_t start = getTime();
-    const move best = buildTree(board, lastMove, depth, side, &score, &history, nullptr, 1);
+    const move best =
+        buildTree(&engineSearch(), board, lastMove, depth, side, &score, &history, nullptr, NO_TIME_LIMIT);
     const std::int64_t elapsed = getTime() - start;
-    totalNodes += GLOBAL_nodes;
+    const std::int64_t nodes = engineSearch().stack.nodes;
+    totalNodes += nodes;
     std::fprintf(stderr, "%-14s depth %2d  nodes %12" PRId64 "  time %7" PRId64 " ms  best %c%d%c%d\n", p.name, depth,
-                 GLOBAL_nodes, elapsed, 'a' + best.fromFile, best.fromRank + 1, 'a' + best.toFile, best.toRank + 1);
+                 nodes, elapsed, 'a' + best.fromFile, best.fromRank + 1, 'a' + best.toFile, best.toRank + 1);
   }
   const std::int64_t elapsed = getTime() - benchStart;
   restoreOutput(savedOutput);

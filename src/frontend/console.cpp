@@ -1,5 +1,6 @@
 // The console dialogue: prompts, banners and move entry.
 #include "frontend/console.h"
+#include "frontend/prepare.h"
 
 #include <climits>
 #include <cstdio>
@@ -129,7 +130,8 @@ int runConsoleGame(const char* playerName, inputText* input) {
     if (game.sideToMove == computerSide) {
       int score = 0;
       const searchHooks hooks = thinkingHooks(nullptr);
-      chosen = buildTree(game.board, game.lastMove, INT_MAX, game.sideToMove, &score, &game.positions, &hooks, 0);
+      chosen = buildTree(&engineSearch(), game.board, game.lastMove, INT_MAX, game.sideToMove, &score, &game.positions,
+                         &hooks, CONSOLE_MOVE_TIME);
       if (isNoMove(chosen)) return 0;
     } else if (!getMove(game.board, game.lastMove, playerName, humanSide, input, &chosen)) {
       return 0;

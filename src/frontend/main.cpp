@@ -8,10 +8,10 @@
 
 #include "frontend/command_line.h"
 #include "frontend/console.h"
-#include "frontend/platform.h"
 #include "frontend/prepare.h"
 #include "frontend/protocol.h"
 #include "frontend/uci.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -32,10 +32,10 @@ int runPerft(const char* fen, int depth, int divide, const char* program, const 
     std::fprintf(stderr, "%s: malformed FEN; usage: %s\n", program, usage);
     return 2;
   }
-  evalData data = buildEvalDataWithKings(board);
 
-  const std::uint64_t leaves = divide ? perftDivide(board, lastMove, side, depth, &data, printRootMove, nullptr)
-                                      : perft(board, lastMove, side, depth, &data);
+  const std::uint64_t leaves = divide
+                                   ? perftDivide(board, lastMove, side, depth, findKings(board), printRootMove, nullptr)
+                                   : perft(board, lastMove, side, depth, findKings(board));
   std::printf("%llu\n", static_cast<unsigned long long>(leaves));
   std::fflush(stdout);
   return 0;

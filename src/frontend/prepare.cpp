@@ -3,26 +3,51 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
-#include "frontend/platform.h"
-#include "hash/transposition.h"
 #include "hash/zobrist.h"
 #include "movegen/vectors.h"
+#include "platform/platform.h"
 #include "rules/game_end.h"
+#include "search/driver.h"
 
 namespace engine {
 
+namespace {
+
+// Made on first use, which prepareEngine is, and kept until the program ends.
+struct preparedEngine {
+  transpositionTable table;
+  randomSource random;
+  std::unique_ptr<searchState> search;
+};
+
+preparedEngine& prepared() {
+  static preparedEngine engine;
+  return engine;
+}
+
+}  // namespace
+
 void prepareEngine(unsigned seed) {
-  std::srand(seed);
-  fillZobrist();
+  preparedEngine& engine = prepared();
+  engine.random = randomSource(seed);
+  fillZobrist(engine.random);
   buildMoveVectors();
   setMinMatingVal();
-  useTableMemory({obtainTableMemory, releaseTableMemory});
-  if (!resizeTransposition(DEFAULT_TABLE_MEGABYTES)) {
+  useTableMemory(&engine.table, {obtainTableMemory, releaseTableMemory});
+  if (!resizeTransposition(&engine.table, DEFAULT_TABLE_MEGABYTES)) {
     // Nothing can search without a table.
     std::fprintf(stderr, "no memory for the transposition table\n");
     std::abort();
   }
+  engine.search = makeSearchState(&engine.table, engine.random);
 }
+
+transpositionTable& engineTable() { return prepared().table; }
+
+searchState& engineSearch() { return *prepared().search; }
+
+const randomSource& engineRandom() { return prepared().random; }
 
 }  // namespace engine

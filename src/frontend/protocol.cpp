@@ -6,14 +6,17 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frontend/platform.h"
+#include "frontend/prepare.h"
 #include "frontend/protocol_game.h"
 #include "frontend/thinking.h"
 #include "hash/transposition.h"
+#include "platform/platform.h"
 #include "search/driver.h"
 #include "state/position.h"
 
 namespace engine {
+
+int MAXTIME = 5000;
 
 namespace {
 
@@ -61,7 +64,8 @@ void searchForSideToMove(protocolState* s) {
   gameRecord& game = s->game;
   xboardInput input{&s->pendingInput, 1};
   const searchHooks hooks = thinkingHooks(&input);
-  buildTree(game.board, game.lastMove, s->maxDepth, game.sideToMove, &score, &game.positions, &hooks, 1);
+  buildTree(&engineSearch(), game.board, game.lastMove, s->maxDepth, game.sideToMove, &score, &game.positions, &hooks,
+            NO_TIME_LIMIT);
 }
 
 }  // namespace
@@ -329,10 +333,11 @@ int onMemory(protocolState*, const char* line) {
   if (megabytes > MAX_TABLE_MEGABYTES) megabytes = MAX_TABLE_MEGABYTES;
   // The table takes the largest power of two that fits; when that is its
   // size already, it keeps what it holds.
-  const long long current = transposition.megabytes;
+  transpositionTable& table = engineTable();
+  const long long current = table.megabytes;
   if (megabytes >= current && megabytes < 2 * current) return 1;
-  if (!resizeTransposition(megabytes)) {
-    std::printf("tellusererror Hash table not resized to %lld MB: %s\n", megabytes, transpositionFailure());
+  if (!resizeTransposition(&table, megabytes)) {
+    std::printf("tellusererror Hash table not resized to %lld MB: %s\n", megabytes, transpositionFailure(table));
   }
   return 1;
 }

@@ -57,6 +57,10 @@ int lineNumber(const char* line);
 // of one whole number (60000 for the minutes of "level", 1000 for seconds).
 long long timeValue(const char* word, long long unit);
 
+// Milliseconds allowed for one search: 5000 at start-up, written by the time
+// commands, kept from game to game.
+extern int MAXTIME;
+
 // Milliseconds kept on the engine's clock: no search may use them.
 inline constexpr long long CLOCK_RESERVE = 200;
 

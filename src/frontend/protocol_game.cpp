@@ -1,11 +1,12 @@
 // Moves and results of the protocol game, in the protocol's words.
 #include "frontend/protocol_game.h"
+#include "frontend/prepare.h"
 
 #include <cstdio>
 
-#include "frontend/platform.h"
 #include "frontend/protocol.h"
 #include "frontend/thinking.h"
+#include "platform/platform.h"
 #include "search/driver.h"
 #include "state/make_move.h"
 #include "state/position.h"
@@ -47,7 +48,8 @@ void engineMove(protocolState* s) {
   const searchHooks hooks = thinkingHooks(&input);
   const searchLimits limits{s->maxDepth, searchBudget(*s), NO_NODE_LIMIT, nullptr, 0};
   const std::int64_t started = getTime();
-  const move best = searchPosition(game.board, game.lastMove, game.sideToMove, limits, &score, &game.positions, &hooks);
+  const move best = searchPosition(&engineSearch(), game.board, game.lastMove, game.sideToMove, limits, &score,
+                                   &game.positions, &hooks);
   // The clock runs while the engine thinks.
   if (s->engineClock != CLOCK_UNKNOWN) {
     const long long left = s->engineClock - (getTime() - started);

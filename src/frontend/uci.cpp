@@ -4,6 +4,7 @@
 // the input about once a millisecond whether to stop, and "isready" and
 // "ponderhit" are answered from there while it runs.
 #include "frontend/uci.h"
+#include "frontend/prepare.h"
 
 #include <cctype>
 #include <cerrno>
@@ -13,8 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frontend/platform.h"
 #include "hash/transposition.h"
+#include "platform/platform.h"
 #include "rules/check.h"
 #include "rules/legality.h"
 #include "search/driver.h"
@@ -244,10 +245,10 @@ void formatInfo(char* out, int capacity, const iterationReport& report, const se
   writeScore(score, sizeof score, report.value);
   const char* bound = !report.outsideWindow ? "" : report.belowWindow ? " upperbound" : " lowerbound";
   const std::int64_t nps = nodes * 1000 / (elapsed > 0 ? elapsed : 1);
-  int length = std::snprintf(out, static_cast<size_t>(capacity),
-                             "info depth %d seldepth %d score %s%s nodes %" PRId64 " nps %" PRId64
-                             " hashfull %d time %" PRId64 " pv ",
-                             report.depth, report.selDepth, score, bound, nodes, nps, transpositionPermill(), elapsed);
+  int length = std::snprintf(
+      out, static_cast<size_t>(capacity),
+      "info depth %d seldepth %d score %s%s nodes %" PRId64 " nps %" PRId64 " hashfull %d time %" PRId64 " pv ",
+      report.depth, report.selDepth, score, bound, nodes, nps, transpositionPermill(engineTable()), elapsed);
   if (length < 0 || length >= capacity - 8) return;
   length += writeMove(out + length, report.best);
   // The line continues the best move only when it starts with it (after a
@@ -362,11 +363,12 @@ int setOption(uciSession* s, const char* arguments) {
                  std::to_string(MAX_TABLE_MEGABYTES) + ", not '" + echo(value) + "'");
       return 1;
     }
-    if (!resizeTransposition(number)) {
-      infoString("Hash stays at " + std::to_string(transposition.megabytes) + " MB: " + transpositionFailure());
+    transpositionTable& table = engineTable();
+    if (!resizeTransposition(&table, number)) {
+      infoString("Hash stays at " + std::to_string(table.megabytes) + " MB: " + transpositionFailure(table));
     }
   } else if (equalsIgnoringCase(name, "Clear Hash")) {
-    clearTransposition();
+    clearTransposition(&engineTable());
   } else if (equalsIgnoringCase(name, "Ponder")) {
     if (equalsIgnoringCase(value, "true")) s->options.ponder = 1;
     else if (equalsIgnoringCase(value, "false")) s->options.ponder = 0;
@@ -483,7 +485,8 @@ int go(uciSession* s, const char* arguments) {
   hooks.notice = uciNotice;
   hooks.frontEnd = &search;
   int score = NOVAL;
-  const move best = searchPosition(s->game.board, s->game.lastMove, side, limits, &score, &s->game.positions, &hooks);
+  const move best = searchPosition(&engineSearch(), s->game.board, s->game.lastMove, side, limits, &score,
+                                   &s->game.positions, &hooks);
 
   // 3. An infinite or ponder search that ended by itself waits for its
   // "stop" or "ponderhit".

@@ -4,6 +4,7 @@
 #include "hash/transposition.h"
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "state/make_move.h"
@@ -15,12 +16,6 @@ namespace {
 constexpr long long MEGABYTE = 1048576;
 constexpr int SLOTS_IN_PERMILL = 1000;
 
-transpositionTable table{nullptr, 0, 0};
-tableMemory memory{nullptr, nullptr};
-// What gave the table in place: it goes back there.
-tableMemory tableSource{nullptr, nullptr};
-const char* failure = "";
-
 std::size_t tableBytes(const transpositionTable& t) { return static_cast<std::size_t>(t.megabytes * MEGABYTE); }
 
 // Upper and lower bounds trade places when the view changes colour.
@@ -31,47 +26,57 @@ int boundForView(int bound, char engineSide) {
 
 }  // namespace
 
-const transpositionTable& transposition = table;
+transpositionTable::~transpositionTable() {
+  if (slots) source.release(slots, tableBytes(*this));
+}
 
-void useTableMemory(tableMemory source) { memory = source; }
+void* obtainHeapTableMemory(std::size_t bytes) {
+  void* memory = std::aligned_alloc(sizeof(hashEntry), bytes);
+  if (memory) std::memset(memory, 0, bytes);
+  return memory;
+}
 
-int resizeTransposition(long long megabytes) {
+void releaseHeapTableMemory(void* memory, std::size_t) { std::free(memory); }
+
+void useTableMemory(transpositionTable* table, tableMemory source) { table->memory = source; }
+
+int resizeTransposition(transpositionTable* table, long long megabytes) {
   if (megabytes < MIN_TABLE_MEGABYTES || megabytes > MAX_TABLE_MEGABYTES) {
-    failure = "size out of range";
+    table->failure = "size out of range";
     return 0;
   }
   long long size = 1;
   while (size * 2 <= megabytes) size *= 2;
   const std::size_t bytes = static_cast<std::size_t>(size * MEGABYTE);
-  void* obtained = memory.obtain(bytes);
+  void* obtained = table->memory.obtain(bytes);
   if (!obtained) {
-    failure = "not enough memory";
+    table->failure = "not enough memory";
     return 0;
   }
-  if (table.slots) tableSource.release(table.slots, tableBytes(table));
-  table.slots = static_cast<hashEntry*>(obtained);
-  table.mask = bytes / sizeof(hashEntry) - 1;
-  table.megabytes = size;
-  tableSource = memory;
+  if (table->slots) table->source.release(table->slots, tableBytes(*table));
+  table->slots = static_cast<hashEntry*>(obtained);
+  table->mask = bytes / sizeof(hashEntry) - 1;
+  table->megabytes = size;
+  table->source = table->memory;
   return 1;
 }
 
-const char* transpositionFailure() { return failure; }
+const char* transpositionFailure(const transpositionTable& table) { return table.failure; }
 
-void clearTransposition() {
-  if (table.slots) std::memset(static_cast<void*>(table.slots), 0, tableBytes(table));
+void clearTransposition(transpositionTable* table) {
+  if (table->slots) std::memset(static_cast<void*>(table->slots), 0, tableBytes(*table));
 }
 
-int transpositionPermill() {
+int transpositionPermill(const transpositionTable& table) {
+  if (!table.slots) return 0;
+  const std::uint64_t counted = table.mask + 1 < SLOTS_IN_PERMILL ? table.mask + 1 : SLOTS_IN_PERMILL;
   int used = 0;
-  for (int i = 0; i < SLOTS_IN_PERMILL; ++i) used += table.slots[i].keyLow != 0 || table.slots[i].keyHigh != 0;
+  for (std::uint64_t i = 0; i < counted; ++i) used += table.slots[i].keyLow != 0 || table.slots[i].keyHigh != 0;
   return used;
 }
 
-void prefetchSlot(std::uint64_t key) { __builtin_prefetch(&table.slots[key & table.mask]); }
-
-int probeHash(int depth, int alpha, int beta, unsigned keyLow, unsigned keyHigh, char engineSide, int* singleReply,
-              int* hashMove) {
+int probeHash(const transpositionTable& table, int depth, int alpha, int beta, unsigned keyLow, unsigned keyHigh,
+              char engineSide, int* singleReply, int* hashMove) {
   const hashEntry& slot = table.slots[keyLow & table.mask];
   if (slot.keyLow != keyLow || slot.keyHigh != keyHigh) return NOVAL;
   if (slot.value == ILLEGALVAL) return ILLEGALVAL;
@@ -94,8 +99,8 @@ int probeHash(int depth, int alpha, int beta, unsigned keyLow, unsigned keyHigh,
   return NOVAL;
 }
 
-void recordHash(int origin, unsigned keyLow, unsigned keyHigh, int depth, int bound, char engineSide, int value,
-                int singleReply, const move* bestMove) {
+void recordHash(transpositionTable& table, int origin, unsigned keyLow, unsigned keyHigh, int depth, int bound,
+                char engineSide, int value, int singleReply, const move* bestMove) {
   if (value == NOVAL) return;
   if (bestMove && bestMove->enPassant == 1) return;
   hashEntry& slot = table.slots[keyLow & table.mask];

@@ -1,8 +1,6 @@
 // Filling the Zobrist tables and computing keys from scratch or by update.
 #include "hash/zobrist.h"
 
-#include <cstdlib>
-
 #include "state/make_move.h"
 
 namespace engine {
@@ -19,10 +17,10 @@ const std::array<std::uint64_t, 768>& zobrist = pieceKeys;
 const std::uint64_t& zobristColor = colorKey;
 const std::array<std::uint64_t, 4>& zobristCastle = castleKeys;
 
-std::uint64_t rand64() {
+std::uint64_t rand64(randomSource& random) {
   std::uint64_t key = 0;
   for (int shift = 0; shift <= 60; shift += 15) {
-    key ^= static_cast<std::uint64_t>(std::rand()) << shift;
+    key ^= static_cast<std::uint64_t>(random.next()) << shift;
   }
   return key;
 }
@@ -38,20 +36,20 @@ int isZobristUnique(std::uint64_t key) {
   return 1;
 }
 
-std::uint64_t getUniqueZobrist() {
+std::uint64_t getUniqueZobrist(randomSource& random) {
   for (;;) {
-    const std::uint64_t key = rand64();
+    const std::uint64_t key = rand64(random);
     if (isZobristUnique(key)) return key;
   }
 }
 
-void fillZobrist() {
+void fillZobrist(randomSource& random) {
   pieceKeys.fill(0);
   colorKey = 0;
   castleKeys.fill(0);
-  for (std::uint64_t& key : pieceKeys) key = getUniqueZobrist();
-  colorKey = getUniqueZobrist();
-  for (std::uint64_t& key : castleKeys) key = getUniqueZobrist();
+  for (std::uint64_t& key : pieceKeys) key = getUniqueZobrist(random);
+  colorKey = getUniqueZobrist(random);
+  for (std::uint64_t& key : castleKeys) key = getUniqueZobrist(random);
 }
 
 namespace {

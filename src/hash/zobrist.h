@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "hash/random.h"
 #include "state/records.h"
 
 namespace engine {
@@ -15,13 +16,13 @@ extern const std::array<std::uint64_t, 768>& zobrist;
 extern const std::uint64_t& zobristColor;                  // XORed in when Black is to move
 extern const std::array<std::uint64_t, 4>& zobristCastle;  // per castle[] right held
 
-// Five draws of rand() spread over the 64 bits.
-std::uint64_t rand64();
+// Five draws spread over the 64 bits.
+std::uint64_t rand64(randomSource& random);
 // 0 when `key` equals any stored key (unfilled entries are 0), else 1.
 int isZobristUnique(std::uint64_t key);
-std::uint64_t getUniqueZobrist();
-// The only writer of the three tables; draws from rand(), seeded by the caller.
-void fillZobrist();
+std::uint64_t getUniqueZobrist(randomSource& random);
+// The only writer of the three tables; draws from `random`, seeded by the caller.
+void fillZobrist(randomSource& random);
 
 // Key of `piece` on (file, rank); 0 for anything that is no piece letter.
 std::uint64_t getZobrist(char piece, int file, int rank);

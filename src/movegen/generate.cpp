@@ -6,11 +6,10 @@
 #include <climits>
 #include <cstdint>
 
-#include "eval/material.h"
+#include "movegen/move_stack.h"
 #include "movegen/vector_legality.h"
 #include "movegen/vectors.h"
 #include "rules/check.h"
-#include "search/move_stack.h"
 #include "state/board_scan.h"
 #include "state/make_move.h"
 
@@ -97,12 +96,17 @@ std::uint64_t emptySquares(const char* board) { return squaresWith(board, '-'); 
 struct orderingContext {
   int hashMove, recaptureSquare, turn;
   std::uint64_t pvTargets;  // target squares of the side's moves in the last principal variation
+  const int* pvMoves;       // that line as compactMoves
+  int pvCount;
 };
 
-orderingContext orderingFor(int hashMove, int recaptureSquare, int turn) {
-  orderingContext context{hashMove, recaptureSquare, turn, 0};
-  for (int i = turn == 1 ? 0 : 1; i < PVline.moveCount && i < MAX_LINE; i += 2) {
-    const unsigned compact = static_cast<unsigned>(PVlinecompact[i]);
+orderingContext orderingFor(int hashMove, int recaptureSquare, int turn, const moveStack* stack) {
+  orderingContext context{hashMove, recaptureSquare, turn, 0, nullptr, 0};
+  if (!stack) return context;
+  context.pvMoves = stack->PVlinecompact;
+  context.pvCount = stack->PVline.moveCount < MAX_LINE ? stack->PVline.moveCount : MAX_LINE;
+  for (int i = turn == 1 ? 0 : 1; i < context.pvCount; i += 2) {
+    const unsigned compact = static_cast<unsigned>(context.pvMoves[i]);
     // A target off the board matches no move.
     if ((compact & 0xF8F8u) == 0) context.pvTargets |= std::uint64_t{1} << (((compact >> 8) & 7) * 8 + (compact & 7));
   }
@@ -121,8 +125,8 @@ inline int valueIn(const orderingContext& context, const move& candidate) {
   value += centreBonus[target];
   // The moves of the side to move in the last principal variation.
   if ((context.pvTargets >> target) & 1) {
-    for (int i = context.turn == 1 ? 0 : 1; i < PVline.moveCount && i < MAX_LINE; i += 2) {
-      if (PVlinecompact[i] == compact) {
+    for (int i = context.turn == 1 ? 0 : 1; i < context.pvCount; i += 2) {
+      if (context.pvMoves[i] == compact) {
         value += 110;
         break;
       }
@@ -146,7 +150,7 @@ enum class pieceClass { pawn, king, rook, knight, slider };
 // the number of moves written.
 template <walkKind kind, int white>
 int walk(move lastMove, move* moveTop, int* sortTop, char* board, int* status, int hashMove, int recaptureSquare,
-         kingSquares kings, int turn) {
+         kingSquares kings, int turn, moveStack* stack) {
   const char side = white ? 'W' : 'B';
   int written = 0;
   int hashMet = 0;
@@ -154,7 +158,7 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, int* status, i
   const move base = recordBase(lastMove);
   const orderingContext ordering = kind == walkKind::tactical || kind == walkKind::unordered
                                        ? orderingContext{}
-                                       : orderingFor(hashMove, recaptureSquare, turn);
+                                       : orderingFor(hashMove, recaptureSquare, turn, stack);
   // In check, a move of another piece that neither takes the checking piece
   // nor steps into its line leaves the king attacked: no test needed.
   std::uint64_t ending = ~std::uint64_t{0};
@@ -212,8 +216,9 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, int* status, i
                                  !((ending >> (entry[2] * 8 + entry[3])) & 1);
               if (spared) {
                 keep = 0;
-                ++GLOBAL_nodes;  // the node count includes every king-safety probe, made or spared
+                ++stack->nodes;  // the node count includes every king-safety probe, made or spared
               } else {
+                ++stack->nodes;
                 keep = !isMoveIntoCheck(board, candidate, side, kings);
               }
             }
@@ -261,12 +266,12 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, int* status, i
 // no moves.
 template <walkKind kind>
 int walkFor(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status, int hashMove,
-            int recaptureSquare, kingSquares kings, int turn) {
+            int recaptureSquare, kingSquares kings, int turn, moveStack* stack) {
   if (side == 'W') {
-    return walk<kind, 1>(lastMove, moveTop, sortTop, board, status, hashMove, recaptureSquare, kings, turn);
+    return walk<kind, 1>(lastMove, moveTop, sortTop, board, status, hashMove, recaptureSquare, kings, turn, stack);
   }
   if (side == 'B') {
-    return walk<kind, 0>(lastMove, moveTop, sortTop, board, status, hashMove, recaptureSquare, kings, turn);
+    return walk<kind, 0>(lastMove, moveTop, sortTop, board, status, hashMove, recaptureSquare, kings, turn, stack);
   }
   if (kind != walkKind::tactical) *status = GEN_NO_MOVE;
   return 0;
@@ -275,39 +280,41 @@ int walkFor(move lastMove, move* moveTop, int* sortTop, char* board, char side, 
 }  // namespace
 
 int generate(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status, int hashMove,
-             int recaptureSquare, int turn) {
+             int recaptureSquare, int turn, moveStack* stack) {
   *status = GEN_OK;
   return walkFor<walkKind::all>(lastMove, moveTop, sortTop, board, side, status, hashMove, recaptureSquare,
-                                kingSquares{}, turn);
+                                kingSquares{}, turn, stack);
 }
 
 int generateCheckEvasions(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status, int hashMove,
                           int recaptureSquare, int whiteKingFile, int whiteKingRank, int blackKingFile,
-                          int blackKingRank, int turn) {
+                          int blackKingRank, int turn, moveStack* stack) {
   *status = GEN_OK;
   return walkFor<walkKind::evasions>(lastMove, moveTop, sortTop, board, side, status, hashMove, recaptureSquare,
-                                     kingSquares{whiteKingFile, whiteKingRank, blackKingFile, blackKingRank}, turn);
+                                     kingSquares{whiteKingFile, whiteKingRank, blackKingFile, blackKingRank}, turn,
+                                     stack);
 }
 
 int tacticalgen(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status) {
-  return walkFor<walkKind::tactical>(lastMove, moveTop, sortTop, board, side, status, NOVAL, 0, kingSquares{}, 1);
+  return walkFor<walkKind::tactical>(lastMove, moveTop, sortTop, board, side, status, NOVAL, 0, kingSquares{}, 1,
+                                     nullptr);
 }
 
 int pseudoLegalMoves(move lastMove, move* moveTop, char* board, char side, int* status) {
   *status = GEN_OK;
-  return walkFor<walkKind::unordered>(lastMove, moveTop, nullptr, board, side, status, NOVAL, 0, kingSquares{}, 1);
+  return walkFor<walkKind::unordered>(lastMove, moveTop, nullptr, board, side, status, NOVAL, 0, kingSquares{}, 1,
+                                      nullptr);
 }
 
-int moveVal(move candidate, int hashMove, int recaptureSquare, int turn) {
-  return valueIn(orderingFor(hashMove, recaptureSquare, turn), candidate);
+int moveVal(move candidate, int hashMove, int recaptureSquare, int turn, const moveStack* stack) {
+  return valueIn(orderingFor(hashMove, recaptureSquare, turn, stack), candidate);
 }
 
 int captureVal(move candidate) { return baseValue(candidate.captured, candidate.piece); }
 
-int legalMoves(char* board, move lastMove, char side, evalData* data, move* moveTop, int* sortTop) {
+int legalMoves(char* board, move lastMove, char side, kingSquares kings, move* moveTop, int* sortTop) {
   int status = 0;
-  const int n = generate(lastMove, moveTop, sortTop, board, side, &status, NOVAL, 0, 1);
-  const kingSquares kings = kingsOf(data);
+  const int n = generate(lastMove, moveTop, sortTop, board, side, &status, NOVAL, 0, 1, nullptr);
   int kept = 0;
   for (int i = 0; i < n; ++i) {
     const move m = moveTop[i];

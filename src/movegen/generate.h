@@ -7,7 +7,7 @@
 
 namespace engine {
 
-struct evalData;  // eval/material.h
+struct moveStack;  // movegen/move_stack.h
 
 // Generator status: moves listed; nothing to list; a king can be captured.
 inline constexpr int GEN_OK = 0;
@@ -16,17 +16,19 @@ inline constexpr int GEN_KING_CAPTURE = 4;
 
 // All pseudo-legal moves of `side` except `hashMove` (a compactMove, NOVAL
 // for none). Returns the number written; sets *status. The ordering values
-// also read PVline and PVlinecompact (search/move_stack.h), the line of the
-// last finished iteration: a move that the line gives the same side (the
-// engine's when `turn` is 1, its opponent's when -1) gets a bonus.
+// also read the stack's PVline and PVlinecompact, the line of the last
+// finished iteration: a move that the line gives the same side (the engine's
+// when `turn` is 1, its opponent's when -1) gets a bonus. A null stack
+// gives no line.
 int generate(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status, int hashMove,
-             int recaptureSquare, int turn);
+             int recaptureSquare, int turn, moveStack* stack);
 
 // As generate, keeping only the moves after which the mover's king (at the
-// given squares before the move) is not attacked.
+// given squares before the move) is not attacked. Each candidate tested,
+// or spared the test, counts a node in the stack, which must be given.
 int generateCheckEvasions(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status, int hashMove,
                           int recaptureSquare, int whiteKingFile, int whiteKingRank, int blackKingFile,
-                          int blackKingRank, int turn);
+                          int blackKingRank, int turn, moveStack* stack);
 
 // As generate with no hash move, in the same order, without ordering values:
 // for counting, where nothing is searched.
@@ -36,12 +38,13 @@ int pseudoLegalMoves(move lastMove, move* moveTop, char* board, char side, int* 
 // king capture.
 int tacticalgen(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status);
 
-// The legal moves of the position (`data` holds its king squares), written
-// at `moveTop` in generation order; returns their number.
-int legalMoves(char* board, move lastMove, char side, evalData* data, move* moveTop, int* sortTop);
+// The legal moves of the position, whose kings stand on `kings`, written at
+// `moveTop` in generation order; returns their number.
+int legalMoves(char* board, move lastMove, char side, kingSquares kings, move* moveTop, int* sortTop);
 
-// Ordering value of a move: 2147483647 for the hash move.
-int moveVal(move candidate, int hashMove, int recaptureSquare, int turn);
+// Ordering value of a move: 2147483647 for the hash move. The stack's line
+// counts as in generate.
+int moveVal(move candidate, int hashMove, int recaptureSquare, int turn, const moveStack* stack);
 // Ordering value of a tactical move: the capture table alone.
 int captureVal(move candidate);
 

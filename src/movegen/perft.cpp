@@ -1,10 +1,11 @@
 // Perft over the pseudo-legal generator with the search's king-safety test.
 #include "movegen/perft.h"
 
-#include "eval/material.h"
+#include <memory>
+
 #include "movegen/generate.h"
+#include "movegen/move_stack.h"
 #include "rules/check.h"
-#include "search/move_stack.h"
 #include "state/make_move.h"
 
 namespace engine {
@@ -40,28 +41,30 @@ std::uint64_t perftFrom(char* board, move lastMove, char side, int depth, kingSq
 
 }  // namespace
 
-std::uint64_t perft(char* board, move lastMove, char side, int depth, evalData* data) {
-  const kingSquares kings = kingsOf(data);
+std::uint64_t perft(char* board, move lastMove, char side, int depth, kingSquares kings) {
   const int inCheckNow =
       inCheck(side, board, kings.whiteKingFile, kings.whiteKingRank, kings.blackKingFile, kings.blackKingRank);
-  return perftFrom(board, lastMove, side, depth, kings, inCheckNow, moveptr);
+  const auto stack = std::make_unique<moveStack>();
+  return perftFrom(board, lastMove, side, depth, kings, inCheckNow, stack->movelist);
 }
 
-std::uint64_t perftDivide(char* board, move lastMove, char side, int depth, evalData* data, perftVisit visit,
+std::uint64_t perftDivide(char* board, move lastMove, char side, int depth, kingSquares kings, perftVisit visit,
                           void* context) {
-  const int n = legalMoves(board, lastMove, side, data, moveptr, sortvalptr);
+  const auto stack = std::make_unique<moveStack>();
+  move* const root = stack->movelist;
+  const int n = legalMoves(board, lastMove, side, kings, root, stack->sortvallist);
   const char other = side == 'W' ? 'B' : 'W';
   std::uint64_t total = 0;
   for (int i = 0; i < n; ++i) {
-    const move m = moveptr[i];
+    const move m = root[i];
     std::uint64_t leaves = 1;
     if (depth > 1) {
-      executeMove(board, m, data);
-      const kingSquares kings = kingsOf(data);
+      const kingSquares after = kingsAfterMove(kings, m.piece, m.toFile, m.toRank);
+      executeMove(board, m);
       const int givesCheck =
-          inCheck(other, board, kings.whiteKingFile, kings.whiteKingRank, kings.blackKingFile, kings.blackKingRank);
-      leaves = perftFrom(board, m, other, depth - 1, kings, givesCheck, moveptr + n);
-      undoMove(board, m, data);
+          inCheck(other, board, after.whiteKingFile, after.whiteKingRank, after.blackKingFile, after.blackKingRank);
+      leaves = perftFrom(board, m, other, depth - 1, after, givesCheck, root + n);
+      undoMove(board, m);
     }
     visit(m, leaves, context);
     total += leaves;

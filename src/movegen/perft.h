@@ -9,16 +9,14 @@
 
 namespace engine {
 
-struct evalData;  // eval/material.h
-
 // Leaves at `depth` (>= 1) below the position; `side` is the side to move,
-// `data` the position's summary with king squares. Uses the move stack from
-// its base; board and summary are restored on return.
-std::uint64_t perft(char* board, move lastMove, char side, int depth, evalData* data);
+// `kings` where the kings stand. Uses a move stack of its own; the board is
+// restored on return.
+std::uint64_t perft(char* board, move lastMove, char side, int depth, kingSquares kings);
 
 // As perft, calling `visit(move, leaves, context)` for each legal root move.
 using perftVisit = void (*)(const move& rootMove, std::uint64_t leaves, void* context);
-std::uint64_t perftDivide(char* board, move lastMove, char side, int depth, evalData* data, perftVisit visit,
+std::uint64_t perftDivide(char* board, move lastMove, char side, int depth, kingSquares kings, perftVisit visit,
                           void* context);
 
 }  // namespace engine

@@ -25,7 +25,7 @@ int kingRule(move candidate, const char* board, char colour) {
 
 }  // namespace
 
-int isLegal(move candidate, char* board, move lastMove) {
+int isLegal(move candidate, char* board, move lastMove, std::int64_t* probes) {
   // 1. Coordinates first: nothing below may read outside the board.
   if (!onBoard(candidate.fromFile) || !onBoard(candidate.fromRank) || !onBoard(candidate.toFile) ||
       !onBoard(candidate.toRank)) {
@@ -66,6 +66,7 @@ int isLegal(move candidate, char* board, move lastMove) {
   }
   if (!pieceRule) return 0;
   // 7. The mover's king may not be left attacked.
+  if (probes) ++*probes;
   return !isMoveIntoCheck(board, probe, side, findKings(board));
 }
 

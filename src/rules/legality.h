@@ -2,13 +2,17 @@
 // in the search. Cheap geometric tests first, then one make-test-unmake.
 #pragma once
 
+#include <cstdint>
+
 #include "state/records.h"
 
 namespace engine {
 
 // 1 when `candidate` may be played in the position `lastMove` led to.
-// Coordinates outside 0..7 are refused before the board is read.
-int isLegal(move candidate, char* board, move lastMove);
+// Coordinates outside 0..7 are refused before the board is read. When it
+// comes to the make-test-unmake of the king's safety, that probe is counted
+// in *probes, if given: the search counts it as a node.
+int isLegal(move candidate, char* board, move lastMove, std::int64_t* probes = nullptr);
 
 // Piece rules; they assume isLegal's bounds and colour tests have passed.
 int isLegalP(move candidate, const char* board, move lastMove);

@@ -4,18 +4,15 @@
 #include <climits>
 
 #include "eval/material.h"
-#include "frontend/platform.h"
 #include "hash/zobrist.h"
 #include "movegen/generate.h"
+#include "platform/platform.h"
 #include "rules/check.h"
 #include "search/minimax.h"
-#include "search/move_stack.h"
 #include "state/make_move.h"
 #include "state/position.h"
 
 namespace engine {
-
-int MAXTIME = 5000;
 
 move noMove() {
   move none{};
@@ -27,8 +24,15 @@ move noMove() {
 
 int isNoMove(const move& record) { return record.fromFile < 0; }
 
-move searchPosition(char* board, move lastMove, char engineSide, const searchLimits& limits, int* score,
-                    positionHistory* history, const searchHooks* hooks) {
+std::unique_ptr<searchState> makeSearchState(transpositionTable* table, const randomSource& random) {
+  auto state = std::make_unique<searchState>();
+  state->table = table;
+  state->random = random;
+  return state;
+}
+
+move searchPosition(searchState* state, char* board, move lastMove, char engineSide, const searchLimits& limits,
+                    int* score, positionHistory* history, const searchHooks* hooks) {
   *score = NOVAL;
   // 0. A root whose side not to move is in check is refused; a root without
   // a legal move has nothing to search. Otherwise the first legal move in
@@ -36,13 +40,15 @@ move searchPosition(char* board, move lastMove, char engineSide, const searchLim
   // adopts one.
   if (inCheckWrapper(engineSide == 'W' ? 'B' : 'W', board)) return noMove();
   evalData rootData = buildEvalDataWithKings(board);
-  const int legal = legalMoves(board, lastMove, engineSide, &rootData, moveptr, sortvalptr);
+  moveStack& stack = state->stack;
+  move* const rootMoves = stack.movelist;
+  const int legal = legalMoves(board, lastMove, engineSide, kingsOf(&rootData), rootMoves, stack.sortvallist);
   int first = 0;
-  while (first < legal && !rootMoveAllowed(limits.rootMoves, limits.rootMoveCount, moveptr[first])) {
+  while (first < legal && !rootMoveAllowed(limits.rootMoves, limits.rootMoveCount, rootMoves[first])) {
     ++first;
   }
   if (first == legal) return noMove();
-  move working = moveptr[first];
+  move working = rootMoves[first];
   move saved = working;
 
   // 1. Root key, window, clock and counters.
@@ -50,13 +56,13 @@ move searchPosition(char* board, move lastMove, char engineSide, const searchLim
   int alpha = -INT_MAX, beta = INT_MAX, depth = 1;
   const std::int64_t start = getTime();
   const std::int64_t deadline = limits.timeBudget == NO_TIME_LIMIT ? INT64_MAX / 2 : start + limits.timeBudget;
-  searchContext ctx = makeSearchContext(board, engineSide, &rootData, deadline, hooks);
+  searchContext ctx = makeSearchContext(state, board, engineSide, &rootData, deadline, hooks);
   ctx.nodeLimit = limits.nodeLimit;
   ctx.rootMoves = limits.rootMoves;
   ctx.rootMoveCount = limits.rootMoveCount;
   const int lastDepth = limits.maxDepth < MAX_ITERATION_DEPTH ? limits.maxDepth : MAX_ITERATION_DEPTH;
-  GLOBAL_interrupt = 0;
-  GLOBAL_nodes = 0;
+  state->interrupt = 0;
+  stack.nodes = 0;
   searchLine rootLine;
   rootLine.moveCount = 0;
   std::int64_t now;
@@ -64,8 +70,8 @@ move searchPosition(char* board, move lastMove, char engineSide, const searchLim
   // 2. Iterations.
   do {
     ctx.selDepth = 0;
-    miniMax(&ctx, lastMove, moveptr, sortvalptr, 1, 0, depth, alpha, beta, &working, score, rootKey, history, 0,
-            &rootLine);
+    miniMax(&ctx, lastMove, rootMoves, stack.sortvallist, 1, 0, depth, alpha, beta, &working, score, rootKey, history,
+            0, &rootLine);
     now = getTime();
     const int value = *score;
     const int outsideWindow = value < alpha || value > beta;
@@ -75,7 +81,7 @@ move searchPosition(char* board, move lastMove, char engineSide, const searchLim
       else saved = working;
       if (hooks && hooks->iterationDone) {
         const iterationReport report{depth,       ctx.selDepth, value,   outsideWindow, value < alpha,
-                                     now - start, GLOBAL_nodes, working, &rootLine};
+                                     now - start, stack.nodes,  working, &rootLine};
         hooks->iterationDone(report, hooks->frontEnd);
       }
     }
@@ -83,27 +89,27 @@ move searchPosition(char* board, move lastMove, char engineSide, const searchLim
       alpha = -INT_MAX;
       beta = INT_MAX;
     } else {
-      PVline = rootLine;
-      for (int i = 0; i < PVline.moveCount; ++i) {
-        const move& m = PVline.moves[i];
-        PVlinecompact[i] = makeCompactMove(m.fromFile, m.fromRank, m.toFile, m.toRank);
+      stack.PVline = rootLine;
+      for (int i = 0; i < rootLine.moveCount; ++i) {
+        const move& m = rootLine.moves[i];
+        stack.PVlinecompact[i] = makeCompactMove(m.fromFile, m.fromRank, m.toFile, m.toRank);
       }
       ++depth;
       alpha = value - 500;
       beta = value + 500;
     }
-    if (GLOBAL_interrupt) break;
+    if (state->interrupt) break;
   } while (now < ctx.deadline && depth <= lastDepth);
 
   // 3. Summary.
-  if (hooks && hooks->searchDone) hooks->searchDone(searchSummary{depth, now - start, GLOBAL_nodes}, hooks->frontEnd);
+  if (hooks && hooks->searchDone) hooks->searchDone(searchSummary{depth, now - start, stack.nodes}, hooks->frontEnd);
   return saved;
 }
 
-move buildTree(char* board, move lastMove, int maxDepth, char engineSide, int* score, positionHistory* history,
-               const searchHooks* hooks, int analyzing) {
-  const searchLimits limits{maxDepth, analyzing ? NO_TIME_LIMIT : MAXTIME, NO_NODE_LIMIT, nullptr, 0};
-  return searchPosition(board, lastMove, engineSide, limits, score, history, hooks);
+move buildTree(searchState* state, char* board, move lastMove, int maxDepth, char engineSide, int* score,
+               positionHistory* history, const searchHooks* hooks, std::int64_t timeBudget) {
+  const searchLimits limits{maxDepth, timeBudget, NO_NODE_LIMIT, nullptr, 0};
+  return searchPosition(state, board, lastMove, engineSide, limits, score, history, hooks);
 }
 
 }  // namespace engine

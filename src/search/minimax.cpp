@@ -6,13 +6,14 @@
 
 #include "eval/evaluate.h"
 #include "eval/material.h"
-#include "frontend/platform.h"
 #include "hash/history.h"
 #include "hash/transposition.h"
 #include "hash/zobrist.h"
 #include "movegen/generate.h"
+#include "platform/platform.h"
 #include "rules/check.h"
 #include "rules/legality.h"
+#include "search/node_rules.h"
 #include "search/quiescence.h"
 #include "state/make_move.h"
 
@@ -54,9 +55,9 @@ int leftInCheck(move lastMove, char toMove, const char* board, const evalData* d
 }
 
 // Starts fetching the slot of the position after `candidate`; returns its key.
-std::uint64_t fetchAhead(std::uint64_t key, const move& candidate) {
+std::uint64_t fetchAhead(const transpositionTable& table, std::uint64_t key, const move& candidate) {
   const std::uint64_t next = modifyHashKey(key, candidate);
-  prefetchSlot(next);
+  prefetchSlot(table, next);
   return next;
 }
 
@@ -78,10 +79,10 @@ int compactOnBoard(int compact) {
 
 // The table's move as a record, when its squares are on the board and it is
 // legal here; 0 otherwise.
-int usableTableMove(int hashMove, move lastMove, char* board, move* candidate) {
+int usableTableMove(int hashMove, move lastMove, char* board, move* candidate, moveStack* stack) {
   if (!compactOnBoard(hashMove)) return 0;
   *candidate = makeMoveFromCompact(hashMove, lastMove, board);
-  return isLegal(*candidate, board, lastMove);
+  return isLegal(*candidate, board, lastMove, &stack->nodes);
 }
 
 void notify(const searchContext* ctx, const char* format, int ply) {
@@ -98,17 +99,17 @@ void notify(const searchContext* ctx, const char* format, int ply) {
 // past the deadline so that every move loop stops.
 std::int64_t pollAndReadClock(searchContext* ctx) {
   std::int64_t now = ctx->clock.read();
-  if (ctx->nodeLimit != NO_NODE_LIMIT && GLOBAL_nodes >= ctx->nodeLimit) GLOBAL_interrupt = 1;
+  if (ctx->nodeLimit != NO_NODE_LIMIT && ctx->stack->nodes >= ctx->nodeLimit) ctx->state->interrupt = 1;
   if (now != ctx->lastPollTick) {
     ctx->lastPollTick = now;
     const searchHooks* hooks = ctx->hooks;
     if (hooks && hooks->stopRequested && hooks->stopRequested(hooks->frontEnd, &ctx->deadline)) {
-      GLOBAL_interrupt = 1;
+      ctx->state->interrupt = 1;
     }
     // A line that arrives in pieces is waited for: the clock moved meanwhile.
     now = ctx->clock.readFresh();
   }
-  return GLOBAL_interrupt ? ctx->deadline + 1 : now;
+  return ctx->state->interrupt ? ctx->deadline + 1 : now;
 }
 
 // Below the root a node makes its move on entry and records its position
@@ -131,8 +132,8 @@ void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int
           int extensionBudget, searchLine* line);
 
 // Takes a root child's value; 1 on a cut-off.
-int adoptAtRoot(move candidate, int value, int* score, int* alpha, int beta, int* bound, move* bestMove,
-                searchLine* line, searchLine* childLine) {
+int adoptAtRoot(searchState* state, move candidate, int value, int* score, int* alpha, int beta, int* bound,
+                move* bestMove, searchLine* line, searchLine* childLine) {
   if (value == ILLEGALVAL || value == NOVAL) return 0;
   if (*score == NOVAL || value > *score) {
     *score = value;
@@ -147,7 +148,7 @@ int adoptAtRoot(move candidate, int value, int* score, int* alpha, int beta, int
       *alpha = *score;
       *bound = BOUND_EXACT;
     }
-  } else if (value == *score && (std::rand() & 1)) {
+  } else if (value == *score && (state->random.next() & 1)) {
     // Equal root moves are chosen between at random.
     *bestMove = candidate;
     prependLine(line, candidate, childLine);
@@ -171,20 +172,20 @@ void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, 
 
   auto searchChild = [&](move candidate, move* top, int* sortTopChild) {
     int child = NOVAL;
-    node(ctx, {-1, 1, fetchAhead(key, candidate)}, candidate, top, sortTopChild, -1, 1, depth, alpha, beta, nullptr,
-         &child, key, stackReset(candidate) ? &fresh : history, childBudget, &childLine);
+    node(ctx, {-1, 1, fetchAhead(*ctx->table, key, candidate)}, candidate, top, sortTopChild, -1, 1, depth, alpha, beta,
+         nullptr, &child, key, stackReset(candidate) ? &fresh : history, childBudget, &childLine);
     return child;
   };
 
   // 2. The table's move first; an answer is never taken at the root.
-  probeHash(depth, alpha, beta, low(key), high(key), ctx->engineSide, nullptr, &hashMove);
+  probeHash(*ctx->table, depth, alpha, beta, low(key), high(key), ctx->engineSide, nullptr, &hashMove);
   if (hashMove != NOVAL) {
     move candidate{};
-    if (!usableTableMove(hashMove, lastMove, ctx->board, &candidate)) {
+    if (!usableTableMove(hashMove, lastMove, ctx->board, &candidate, ctx->stack)) {
       notify(ctx, "tellusererror Illegal Move found in Hash!  Ply: %i\n", 1);
     } else if (rootMoveAllowed(ctx->rootMoves, ctx->rootMoveCount, candidate)) {
       const int child = searchChild(candidate, moveTop, sortTop);
-      if (adoptAtRoot(candidate, child, score, &alpha, beta, &bound, bestMove, line, &childLine)) return;
+      if (adoptAtRoot(ctx->state, candidate, child, score, &alpha, beta, &bound, bestMove, line, &childLine)) return;
     }
     if (depth > 1) now = pollAndReadClock(ctx);
   }
@@ -193,7 +194,7 @@ void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, 
   // for the driver, which never plays such a result.
   int status = 0;
   const int n = generate(lastMove, moveTop, sortTop, ctx->board, ctx->engineSide, &status, hashMove,
-                         makeCompactMoveTarget(0, 0, lastMove.toFile, lastMove.toRank), 1);
+                         makeCompactMoveTarget(0, 0, lastMove.toFile, lastMove.toRank), 1, ctx->stack);
   if (n == 0 && status != GEN_OK) return;
 
   // 4. Move loop.
@@ -201,7 +202,7 @@ void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, 
     const move candidate = selectionSort(moveTop, sortTop, n);
     if (!rootMoveAllowed(ctx->rootMoves, ctx->rootMoveCount, candidate)) continue;
     const int child = searchChild(candidate, moveTop + n, sortTop + n);
-    if (adoptAtRoot(candidate, child, score, &alpha, beta, &bound, bestMove, line, &childLine)) return;
+    if (adoptAtRoot(ctx->state, candidate, child, score, &alpha, beta, &bound, bestMove, line, &childLine)) return;
     if (depth > 1) now = pollAndReadClock(ctx);
   }
 
@@ -212,7 +213,7 @@ void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, 
     return;
   }
   if (bound == BOUND_UPPER || ctx->rootMoves) return;
-  recordHash(ORIGIN_ROOT, low(key), high(key), depth, bound, ctx->engineSide, *score, 0, bestMove);
+  recordHash(*ctx->table, ORIGIN_ROOT, low(key), high(key), depth, bound, ctx->engineSide, *score, 0, bestMove);
 }
 
 void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int* sortTop, int turn, int ply, int depth,
@@ -233,6 +234,7 @@ void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int
     return;
   }
   executeMove(board, lastMove, data);
+  ++ctx->stack->nodes;
   madeMove made{board, lastMove, data, history};
   if (leftOwnKingAttacked(lastMove, told.moverInCheck, sideToPlay(-turn, engineSide), board, data)) {
     *score = ILLEGALVAL;
@@ -283,8 +285,8 @@ void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int
   // otherwise learns the table's move and whether it was a single reply.
   int singleReply = 0;
   int hashMove = NOVAL;
-  const int answer = probeHash(depth - ply, alpha, beta, low(key), high(key), engineSide, leaf ? nullptr : &singleReply,
-                               leaf ? nullptr : &hashMove);
+  const int answer = probeHash(*ctx->table, depth - ply, alpha, beta, low(key), high(key), engineSide,
+                               leaf ? nullptr : &singleReply, leaf ? nullptr : &hashMove);
   if (answer != NOVAL) {
     if (leaf || ply != 1 || answer == ILLEGALVAL || history->base <= 7) {
       *score = answer;
@@ -297,7 +299,7 @@ void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int
   // values shrink toward the draw as the fifty-move count grows.
   if (leaf) {
     const int evalHint = NOVAL;
-    tacticaleval(lastMove, moveTop, sortTop, board, turn, alpha, beta, engineSide, score, &evalHint, data);
+    tacticaleval(ctx->stack, lastMove, moveTop, sortTop, board, turn, alpha, beta, engineSide, score, &evalHint, data);
     made.takenBack = 1;
     const int f = lastMove.fiftyMoveCount;
     if (*score != ILLEGALVAL && f >= 11) *score = static_cast<int>(*score * ((110.0 - f) / 100.0));
@@ -326,7 +328,7 @@ void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int
     if (!isNewBest(turn, child, score)) return 0;
     best = candidate;
     if (checkPruning(turn, score, &alpha, &beta, &bound)) {
-      recordHash(origin, low(key), high(key), depth - ply, bound, engineSide, *score, singleReply, &best);
+      recordHash(*ctx->table, origin, low(key), high(key), depth - ply, bound, engineSide, *score, singleReply, &best);
       return 1;
     }
     prependLine(line, candidate, &childLine);
@@ -341,19 +343,19 @@ void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int
       --extensionBudget;
     }
     move candidate{};
-    if (usableTableMove(hashMove, lastMove, board, &candidate)) {
+    if (usableTableMove(hashMove, lastMove, board, &candidate, ctx->stack)) {
       hashSearched = 1;
       searchedCount = 1;
       // The child probes the table first thing: its slot is fetched meanwhile.
-      const childFacts facts{MOVE_KNOWN_SAFE, 1, fetchAhead(key, candidate)};
+      const childFacts facts{MOVE_KNOWN_SAFE, 1, fetchAhead(*ctx->table, key, candidate)};
       if (searchChild(candidate, moveTop, sortTop, ORIGIN_TABLE_MOVE_CUT, facts)) return;
     } else {
       notify(ctx, "Illegal Move found in Hash!  Ply: %i\n", ply + 1);
     }
     if (singleReply) {
       if (hashSearched && child != NOVAL) {
-        recordHash(ORIGIN_SINGLE_REPLY, low(key), high(key), depth - ply, bound, engineSide, *score, singleReply,
-                   &best);
+        recordHash(*ctx->table, ORIGIN_SINGLE_REPLY, low(key), high(key), depth - ply, bound, engineSide, *score,
+                   singleReply, &best);
       }
       return;
     }
@@ -361,29 +363,31 @@ void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int
   }
 
   // 9. Generation; a node too close to the top of the move stack stands pat.
-  if (!hasMoveStackRoom(moveTop)) {
+  if (!hasMoveStackRoom(ctx->stack, moveTop)) {
     if (*score == NOVAL) *score = evaluate(board, engineSide, lastMove, turn, data);
     return;
   }
   int status = 0;
   const int recaptureSquare = makeCompactMoveTarget(0, 0, lastMove.toFile, lastMove.toRank);
-  const int n = inCheckFlag
-                    ? generateCheckEvasions(lastMove, moveTop, sortTop, board, toMove, &status, hashMove,
-                                            recaptureSquare, data->whiteKingFile, data->whiteKingRank,
-                                            data->blackKingFile, data->blackKingRank, turn)
-                    : generate(lastMove, moveTop, sortTop, board, toMove, &status, hashMove, recaptureSquare, turn);
+  const int n = inCheckFlag ? generateCheckEvasions(lastMove, moveTop, sortTop, board, toMove, &status, hashMove,
+                                                    recaptureSquare, data->whiteKingFile, data->whiteKingRank,
+                                                    data->blackKingFile, data->blackKingRank, turn, ctx->stack)
+                            : generate(lastMove, moveTop, sortTop, board, toMove, &status, hashMove, recaptureSquare,
+                                       turn, ctx->stack);
   if (status == GEN_NO_MOVE) {
     *score = determineMateVal(board, lastMove, engineSide, turn, ply);
     return;
   }
   if (status == GEN_KING_CAPTURE) {
     *score = ILLEGALVAL;
-    recordHash(ORIGIN_KING_CAPTURE, low(key), high(key), depth - ply, bound, engineSide, ILLEGALVAL, 0, nullptr);
+    recordHash(*ctx->table, ORIGIN_KING_CAPTURE, low(key), high(key), depth - ply, bound, engineSide, ILLEGALVAL, 0,
+               nullptr);
     return;
   }
   if (hashSearched && n == 0) {
     if (child != NOVAL) {
-      recordHash(ORIGIN_TABLE_MOVE_ONLY, low(key), high(key), depth - ply, bound, engineSide, *score, 1, &best);
+      recordHash(*ctx->table, ORIGIN_TABLE_MOVE_ONLY, low(key), high(key), depth - ply, bound, engineSide, *score, 1,
+                 &best);
     }
     return;
   }
@@ -410,10 +414,10 @@ void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int
     int following;
     const move candidate = nextInOrder(moveTop, sortTop, n, &order, &following);
     const std::uint64_t candidateKey =
-        i > 0 && sameSquares(candidate, fetched) ? fetchedKey : fetchAhead(key, candidate);
+        i > 0 && sameSquares(candidate, fetched) ? fetchedKey : fetchAhead(*ctx->table, key, candidate);
     if (following >= 0) {
       fetched = moveTop[following];
-      fetchedKey = fetchAhead(key, fetched);
+      fetchedKey = fetchAhead(*ctx->table, key, fetched);
     }
     const childFacts facts{inCheckFlag ? MOVE_KNOWN_SAFE : toMoveInCheck, 1, candidateKey};
     if (searchChild(candidate, moveTop + n, sortTop + n, ORIGIN_MOVE_LOOP_CUT, facts)) return;
@@ -430,10 +434,11 @@ void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int
     // Every child was illegal: mate or stalemate.
     if (searchedCount > 0) notify(ctx, "tellusererror Check minimax mate detection\n", 0);
     *score = determineMateVal(board, lastMove, engineSide, turn, ply);
-    recordHash(ORIGIN_NO_LEGAL_MOVE, low(key), high(key), depth - ply, bound, engineSide, *score, 0, nullptr);
+    recordHash(*ctx->table, ORIGIN_NO_LEGAL_MOVE, low(key), high(key), depth - ply, bound, engineSide, *score, 0,
+               nullptr);
     return;
   }
-  recordHash(ORIGIN_ALL_MOVES, low(key), high(key), depth - ply, bound, engineSide, *score,
+  recordHash(*ctx->table, ORIGIN_ALL_MOVES, low(key), high(key), depth - ply, bound, engineSide, *score,
              searchedCount == 1 ? 1 : singleReply, &best);
 }
 
@@ -448,9 +453,22 @@ int rootMoveAllowed(const int* rootMoves, int rootMoveCount, const move& candida
   return 0;
 }
 
-searchContext makeSearchContext(char* board, char engineSide, evalData* data, std::int64_t deadline,
+searchContext makeSearchContext(searchState* state, char* board, char engineSide, evalData* data, std::int64_t deadline,
                                 const searchHooks* hooks) {
-  return {board, engineSide, data, deadline, NO_NODE_LIMIT, hooks, nullptr, 0, 0, searchClock{getTime}, -1};
+  return {state,
+          &state->stack,
+          state->table,
+          board,
+          engineSide,
+          data,
+          deadline,
+          NO_NODE_LIMIT,
+          hooks,
+          nullptr,
+          0,
+          0,
+          searchClock{getTime},
+          -1};
 }
 
 void miniMax(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, int turn, int ply, int depth, int alpha,

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "search/move_stack.h"
 #include "search/search_clock.h"
 #include "search/search_hooks.h"
+#include "search/search_state.h"
 
 namespace engine {
 
@@ -16,13 +16,16 @@ struct positionHistory;
 
 // What stays the same for every node of one search.
 struct searchContext {
-  char* board;               // made and unmade move by move, given back unchanged
-  char engineSide;           // the side the values are taken for
-  evalData* data;            // the board's summary, kept up to date with it
-  std::int64_t deadline;     // getTime() milliseconds; the hooks may move it
-  std::int64_t nodeLimit;    // NO_NODE_LIMIT or the node count that ends the search
-  const searchHooks* hooks;  // null: the search neither reports nor polls
-  const int* rootMoves;      // compactMoves the root may play; null for all
+  searchState* state;         // the search object: interrupt flag and random stream
+  moveStack* stack;           // &state->stack: the line, the node count
+  transpositionTable* table;  // state->table
+  char* board;                // made and unmade move by move, given back unchanged
+  char engineSide;            // the side the values are taken for
+  evalData* data;             // the board's summary, kept up to date with it
+  std::int64_t deadline;      // getTime() milliseconds; the hooks may move it
+  std::int64_t nodeLimit;     // NO_NODE_LIMIT or the node count that ends the search
+  const searchHooks* hooks;   // null: the search neither reports nor polls
+  const int* rootMoves;       // compactMoves the root may play; null for all
   int rootMoveCount;
   int selDepth;               // deepest ply reached; the driver resets it per iteration
   searchClock clock;          // the node clock, see search_clock.h
@@ -33,8 +36,8 @@ struct searchContext {
 // or lists its compactMove.
 int rootMoveAllowed(const int* rootMoves, int rootMoveCount, const move& candidate);
 
-// A context for a search of `board` for `engineSide` until `deadline`.
-searchContext makeSearchContext(char* board, char engineSide, evalData* data, std::int64_t deadline,
+// A context for a search by `state` of `board` for `engineSide` until `deadline`.
+searchContext makeSearchContext(searchState* state, char* board, char engineSide, evalData* data, std::int64_t deadline,
                                 const searchHooks* hooks);
 
 // Searches the node reached by `lastMove` in `ctx`: writes its value to

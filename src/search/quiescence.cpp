@@ -3,24 +3,25 @@
 
 #include "eval/evaluate.h"
 #include "movegen/generate.h"
-#include "search/move_stack.h"
+#include "search/node_rules.h"
 #include "state/make_move.h"
 
 namespace engine {
 
-int hasMoveStackRoom(const move* moveTop) { return moveTop - movelist + MOVE_STACK_HEADROOM <= MOVE_STACK_SIZE; }
-
-void tacticaleval(move lastMove, move* moveTop, int* sortTop, char* board, int turn, int alpha, int beta,
-                  char engineSide, int* score, const int* evalHint, evalData* data) {
+void tacticaleval(moveStack* stack, move lastMove, move* moveTop, int* sortTop, char* board, int turn, int alpha,
+                  int beta, char engineSide, int* score, const int* evalHint, evalData* data) {
   // 1. Make the move unless the caller has; stand pat on the static value.
-  if (!evalHint) executeMove(board, lastMove, data);
+  if (!evalHint) {
+    executeMove(board, lastMove, data);
+    ++stack->nodes;
+  }
   *score = evaluate(board, engineSide, lastMove, turn, data);
   if (*score == ILLEGALVAL) {
     undoMove(board, lastMove, data);
     return;
   }
   // 2. The stand-pat value may already cut off.
-  if (checkPruning(turn, score, &alpha, &beta, nullptr) || !hasMoveStackRoom(moveTop)) {
+  if (checkPruning(turn, score, &alpha, &beta, nullptr) || !hasMoveStackRoom(stack, moveTop)) {
     undoMove(board, lastMove, data);
     return;
   }
@@ -38,7 +39,7 @@ void tacticaleval(move lastMove, move* moveTop, int* sortTop, char* board, int t
   for (int i = 0; i < n; ++i) {
     int following;
     const move next = nextInOrder(moveTop, sortTop, n, &order, &following);
-    tacticaleval(next, moveTop + n, sortTop + n, board, -turn, alpha, beta, engineSide, &child, nullptr, data);
+    tacticaleval(stack, next, moveTop + n, sortTop + n, board, -turn, alpha, beta, engineSide, &child, nullptr, data);
     if (isNewBest(turn, child, score) && checkPruning(turn, score, &alpha, &beta, nullptr)) break;
   }
   undoMove(board, lastMove, data);

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "search/move_stack.h"
+#include "movegen/move_stack.h"
 #include "state/records.h"
 
 namespace engine {

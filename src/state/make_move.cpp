@@ -9,8 +9,6 @@
 
 namespace engine {
 
-std::int64_t GLOBAL_nodes = 0;
-
 namespace {
 
 int absolute(int value) { return value < 0 ? -value : value; }
@@ -33,11 +31,6 @@ move makeMoveFromCompact(int compactMove, move lastMove, const char* board) {
   const unsigned packed = static_cast<unsigned>(compactMove);
   return makeMove(static_cast<int>(packed >> 24), static_cast<int>((packed >> 16) & 0xFF),
                   static_cast<int>((packed >> 8) & 0xFF), static_cast<int>(packed & 0xFF), lastMove, board);
-}
-
-move setCastlingForMove(move record, char piece, char target, int fromFile, int fromRank, int toFile, int toRank) {
-  clearCastlingForMove(record, piece, target, fromFile, fromRank, toFile, toRank);
-  return record;
 }
 
 void clearCastlingForMove(move& record, char piece, char target, int fromFile, int fromRank, int toFile, int toRank) {
@@ -75,7 +68,6 @@ void executeMove(char* board, move record, evalData* data) {
   const int to = record.toFile * 8 + record.toRank;
   const char piece = board[from];
   const char target = board[to];
-  ++GLOBAL_nodes;
 
   // 1. Move the piece; a pawn on its last rank becomes the record's choice.
   const int promotion = promotes(piece, record.toRank);

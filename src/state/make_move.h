@@ -11,18 +11,12 @@ namespace engine {
 
 struct evalData;  // eval/material.h
 
-// Search node counter: executeMove adds one per call, legality probes
-// included. The driver resets it at the start of every search.
-extern std::int64_t GLOBAL_nodes;
-
 // The record of the move (fromFile, fromRank) -> (toFile, toRank) in the
 // position that `lastMove` led to. Tests nothing; coordinates must be 0..7.
 move makeMove(int fromFile, int fromRank, int toFile, int toRank, move lastMove, const char* board);
 
-// Clears the castling rights that the move takes away and marks them in castleLost.
-move setCastlingForMove(move record, char piece, char target, int fromFile, int fromRank, int toFile, int toRank);
-// The same on a record in place, for the generators, which build records
-// where they keep them.
+// Clears the castling rights that the move takes away and marks them in
+// castleLost, in place: the generators build records where they keep them.
 void clearCastlingForMove(move& record, char piece, char target, int fromFile, int fromRank, int toFile, int toRank);
 
 // What every move record of a position takes from the move that led there:

@@ -18,13 +18,14 @@
 #include <vector>
 
 #include "frontend/input_queue.h"
-#include "frontend/platform.h"
 #include "frontend/poll.h"
+#include "frontend/prepare.h"
 #include "frontend/thinking.h"
 #include "hash/history.h"
+#include "movegen/move_stack.h"
+#include "platform/platform.h"
 #include "rules/legality.h"
 #include "search/driver.h"
-#include "search/move_stack.h"
 #include "support/setup.h"
 
 namespace engine {
@@ -274,8 +275,9 @@ TEST_F(PipeInput, QuestionMarkEndsAnAnalysis) {
   move best{};
   xboardInput input{queue_.get(), 1};
   const searchHooks hooks = thinkingHooks(&input);
-  const std::string out =
-      captureOutput([&] { best = buildTree(s.board, s.lastMove, INT_MAX, 'W', &score, &history, &hooks, 1); });
+  const std::string out = captureOutput([&] {
+    best = buildTree(&engineSearch(), s.board, s.lastMove, INT_MAX, 'W', &score, &history, &hooks, NO_TIME_LIMIT);
+  });
   stopped.set_value();
   watchdog.join();
   const ThinkingSummary lines = thinkingLines(out);
@@ -285,7 +287,7 @@ TEST_F(PipeInput, QuestionMarkEndsAnAnalysis) {
   EXPECT_EQ(lines.summaryDepth, 2);
   EXPECT_EQ(score, NOVAL);
   EXPECT_EQ(isLegal(best, s.board, s.lastMove), 1);
-  EXPECT_EQ(GLOBAL_interrupt, 1);
+  EXPECT_EQ(engineSearch().interrupt, 1);
   EXPECT_EQ(queued(*queue_), "?\n");
   EXPECT_EQ(testing_support::boardText(s.board), board);
   EXPECT_EQ(history.top, 2);
@@ -301,12 +303,12 @@ TEST_F(PipeInput, EasyDoesNotEndTheEnginesOwnSearch) {
   move best{};
   xboardInput input{queue_.get(), 0};
   const searchHooks hooks = thinkingHooks(&input);
-  const std::string out =
-      captureOutput([&] { best = buildTree(s.board, s.lastMove, 3, 'B', &score, &history, &hooks, 0); });
+  const std::string out = captureOutput(
+      [&] { best = buildTree(&engineSearch(), s.board, s.lastMove, 3, 'B', &score, &history, &hooks, 5000); });
   const ThinkingSummary lines = thinkingLines(out);
   ASSERT_FALSE(lines.depths.empty()) << out;
   EXPECT_EQ(lines.depths.back(), 3) << out;
-  EXPECT_EQ(GLOBAL_interrupt, 0);
+  EXPECT_EQ(engineSearch().interrupt, 0);
   EXPECT_NE(score, NOVAL);
   EXPECT_EQ(isLegal(best, s.board, s.lastMove), 1);
   EXPECT_EQ(queued(*queue_), "easy\n");

@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "frontend/platform.h"
+#include "frontend/prepare.h"
 #include "frontend/protocol_game.h"
 #include "hash/transposition.h"
+#include "platform/platform.h"
 #include "search/driver.h"
 #include "state/position.h"
 #include "support/setup.h"
@@ -193,8 +194,8 @@ void* noMemory(std::size_t) { return nullptr; }
 class MemoryCommand : public ProtocolTest {
  protected:
   void TearDown() override {
-    useTableMemory({obtainTableMemory, releaseTableMemory});
-    ASSERT_EQ(resizeTransposition(DEFAULT_TABLE_MEGABYTES), 1);
+    useTableMemory(&engineTable(), {obtainTableMemory, releaseTableMemory});
+    ASSERT_EQ(resizeTransposition(&engineTable(), DEFAULT_TABLE_MEGABYTES), 1);
     ProtocolTest::TearDown();
   }
 };
@@ -203,11 +204,11 @@ TEST_F(MemoryCommand, ResizesToThePowerOfTwoThatFits) {
   auto s = freshState();
   sendAll(s.get(), {"protover 2"});
   EXPECT_EQ(send(s.get(), "memory 100"), "");
-  EXPECT_EQ(transposition.megabytes, 64);
+  EXPECT_EQ(engineTable().megabytes, 64);
   EXPECT_EQ(send(s.get(), "memory 16"), "");
-  EXPECT_EQ(transposition.megabytes, 16);
+  EXPECT_EQ(engineTable().megabytes, 16);
   EXPECT_EQ(send(s.get(), "memory 1"), "");
-  EXPECT_EQ(transposition.megabytes, 1);
+  EXPECT_EQ(engineTable().megabytes, 1);
 }
 
 TEST_F(MemoryCommand, SameSizeKeepsTheTable) {
@@ -215,29 +216,29 @@ TEST_F(MemoryCommand, SameSizeKeepsTheTable) {
   // what the table holds, as it did without the command.
   auto s = freshState();
   sendAll(s.get(), {"protover 2"});
-  const hashEntry* slots = transposition.slots;
+  const hashEntry* slots = engineTable().slots;
   EXPECT_EQ(send(s.get(), "memory 32"), "");
   EXPECT_EQ(send(s.get(), "memory 63"), "");
-  EXPECT_EQ(transposition.slots, slots);
-  EXPECT_EQ(transposition.megabytes, DEFAULT_TABLE_MEGABYTES);
+  EXPECT_EQ(engineTable().slots, slots);
+  EXPECT_EQ(engineTable().megabytes, DEFAULT_TABLE_MEGABYTES);
 }
 
 TEST_F(MemoryCommand, RefusalKeepsTheOldTableAndTellsTheUser) {
   auto s = freshState();
   sendAll(s.get(), {"protover 2"});
-  const hashEntry* slots = transposition.slots;
+  const hashEntry* slots = engineTable().slots;
   EXPECT_EQ(send(s.get(), "memory 0"), "tellusererror Hash table not resized to 0 MB: size out of range\n");
-  useTableMemory({noMemory, releaseTableMemory});
+  useTableMemory(&engineTable(), {noMemory, releaseTableMemory});
   EXPECT_EQ(send(s.get(), "memory 256"), "tellusererror Hash table not resized to 256 MB: not enough memory\n");
-  EXPECT_EQ(transposition.slots, slots);
-  EXPECT_EQ(transposition.megabytes, DEFAULT_TABLE_MEGABYTES);
+  EXPECT_EQ(engineTable().slots, slots);
+  EXPECT_EQ(engineTable().megabytes, DEFAULT_TABLE_MEGABYTES);
 }
 
 TEST_F(MemoryCommand, OldProtocolTakesItAsAMove) {
   auto s = freshState();
   sendAll(s.get(), {"new", "force"});
   EXPECT_EQ(send(s.get(), "memory 64").rfind("Illegal move: ", 0), 0u);
-  EXPECT_EQ(transposition.megabytes, DEFAULT_TABLE_MEGABYTES);
+  EXPECT_EQ(engineTable().megabytes, DEFAULT_TABLE_MEGABYTES);
 }
 
 TEST_F(ProtocolTest, LevelRecordsIncrementAndPeriod) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frontend/input_queue.h"
+#include "frontend/prepare.h"
 #include "frontend/uci.h"
 #include "hash/transposition.h"
 #include "state/make_move.h"
@@ -244,7 +245,7 @@ class UciLines : public testing::Test {
     session_ = std::make_unique<uciSession>();
     resetUciSession(session_.get(), input_.get());
   }
-  void TearDown() override { ASSERT_EQ(resizeTransposition(DEFAULT_TABLE_MEGABYTES), 1); }
+  void TearDown() override { ASSERT_EQ(resizeTransposition(&engineTable(), DEFAULT_TABLE_MEGABYTES), 1); }
 
   std::string handle(const std::string& line) {
     return captureOutput([&] { EXPECT_EQ(handleUciLine(session_.get(), line.c_str()), 1); });
@@ -284,7 +285,7 @@ TEST_F(UciLines, OptionsByNameInAnyCase) {
   EXPECT_EQ(handle("setoption name PONDER value true"), "");
   EXPECT_EQ(session_->options.ponder, 1);
   EXPECT_EQ(handle("setoption name Hash value 3"), "");
-  EXPECT_EQ(transposition.megabytes, 2);  // rounded down to a power of two
+  EXPECT_EQ(engineTable().megabytes, 2);  // rounded down to a power of two
   EXPECT_EQ(handle("setoption name Clear Hash"), "");
 }
 
@@ -309,7 +310,7 @@ TEST_F(UciLines, BadOptionsChangeNothing) {
     EXPECT_NE(printed.find(c.says), std::string::npos) << c.line << " printed " << printed;
     EXPECT_EQ(session_->options.moveOverhead, UCI_OVERHEAD_DEFAULT);
     EXPECT_EQ(session_->options.ponder, 0);
-    EXPECT_EQ(transposition.megabytes, DEFAULT_TABLE_MEGABYTES);
+    EXPECT_EQ(engineTable().megabytes, DEFAULT_TABLE_MEGABYTES);
   }
 }
 

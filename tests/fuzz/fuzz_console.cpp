@@ -9,6 +9,7 @@
 
 #include "frontend/console.h"
 #include "frontend/input_queue.h"
+#include "frontend/prepare.h"
 #include "fuzz/fuzz_support.h"
 #include "hash/history.h"
 #include "rules/legality.h"
@@ -84,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      "getMove gave a promotion outside q, r, b, n");
     } else {
       int score = 0;
-      chosen = buildTree(board, lastMove, REPLY_DEPTH, sideToMove, &score, &positions, nullptr, 1);
+      chosen = buildTree(&engineSearch(), board, lastMove, REPLY_DEPTH, sideToMove, &score, &positions, nullptr,
+                         NO_TIME_LIMIT);
       if (isNoMove(chosen)) return 0;
     }
     executeMove(board, chosen);

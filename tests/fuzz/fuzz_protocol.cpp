@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/platform.h"
 #include "frontend/protocol.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/platform.h"
 #include "search/driver.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "frontend/prepare.h"
 #include "frontend/setup_position.h"
 #include "fuzz/fuzz_support.h"
 #include "hash/history.h"
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   positionHistory history;
   clearStack(&history);
   int score = 0;
-  const move best = buildTree(board, lastMove, SEARCH_DEPTH, side, &score, &history, nullptr, 1);
+  const move best =
+      buildTree(&engineSearch(), board, lastMove, SEARCH_DEPTH, side, &score, &history, nullptr, NO_TIME_LIMIT);
   fuzzing::check(std::memcmp(before, board, sizeof before) == 0, "the search changed the board");
   if (isNoMove(best)) return 0;
   fuzzing::check(best.fromFile >= 0 && best.fromFile < 8 && best.fromRank >= 0 && best.fromRank < 8 &&

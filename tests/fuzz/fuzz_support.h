@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/platform.h"
 #include "frontend/prepare.h"
+#include "platform/platform.h"
 #include "state/records.h"
 
 namespace engine::fuzzing {

@@ -16,10 +16,11 @@
 #include <cstring>
 #include <string>
 
-#include "frontend/platform.h"
+#include "frontend/prepare.h"
 #include "frontend/uci.h"
 #include "fuzz/fuzz_support.h"
 #include "hash/transposition.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -61,8 +62,8 @@ void checkSession(const engine::uciSession* s) {
   check(
       s->input->length >= 0 && s->input->length <= engine::PENDING_CAPACITY && s->input->text[s->input->length] == '\0',
       "the input queue lost its bounds");
-  check(engine::transposition.megabytes >= engine::MIN_TABLE_MEGABYTES &&
-            engine::transposition.megabytes <= static_cast<long long>(LARGEST_TABLE >> 20),
+  check(engine::engineTable().megabytes >= engine::MIN_TABLE_MEGABYTES &&
+            engine::engineTable().megabytes <= static_cast<long long>(LARGEST_TABLE >> 20),
         "the table has a size it should not have");
 }
 
@@ -75,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quietInput();
   if (firstRun) {
     firstRun = 0;
-    useTableMemory(tableMemory{smallTablesOnly, releaseTable});
-    if (!resizeTransposition(DEFAULT_TABLE_MEGABYTES)) std::abort();
+    useTableMemory(&engineTable(), tableMemory{smallTablesOnly, releaseTable});
+    if (!resizeTransposition(&engineTable(), DEFAULT_TABLE_MEGABYTES)) std::abort();
   }
   static inputText* input = new inputText;  // about a megabyte: never on the stack
   static uciSession* s = new uciSession;
@@ -101,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkSession(s);
   drainInput();
   // Every run starts from the table size a new process has.
-  if (transposition.megabytes != DEFAULT_TABLE_MEGABYTES && !resizeTransposition(DEFAULT_TABLE_MEGABYTES)) {
+  if (engineTable().megabytes != DEFAULT_TABLE_MEGABYTES &&
+      !resizeTransposition(&engineTable(), DEFAULT_TABLE_MEGABYTES)) {
     std::abort();
   }
   return 0;

@@ -1,18 +1,20 @@
 // The transposition table: when a slot answers a probe, the mate-class
 // rules, the bound direction shared by searches for either colour, and
-// what a store may and may not overwrite, and the table's size. The table
-// is global: every case uses keys of its own, and the cases that resize or
-// clear it leave a table of the start-up size behind.
+// what a store may and may not overwrite, and the table's size. The cases
+// share one table: every case uses keys of its own, and the cases that
+// resize or clear it leave a table of the start-up size behind.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
-#include "frontend/platform.h"
+#include "frontend/prepare.h"
 #include "hash/transposition.h"
+#include "platform/platform.h"
 #include "support/setup.h"
 
 namespace engine {
@@ -30,7 +32,18 @@ const move kG1F3 = squareMove(6, 0, 5, 2);
 const move kE2E4 = squareMove(4, 1, 4, 3);
 const move kD7D5 = squareMove(3, 6, 3, 4);
 
-const hashEntry& slotOf(unsigned keyLow) { return transposition.slots[keyLow & transposition.mask]; }
+// The table of every case, from the platform's memory at the start-up size.
+transpositionTable& table() {
+  static transpositionTable* shared = [] {
+    auto* t = new transpositionTable;
+    useTableMemory(t, {obtainTableMemory, releaseTableMemory});
+    if (!resizeTransposition(t, DEFAULT_TABLE_MEGABYTES)) std::abort();
+    return t;
+  }();
+  return *shared;
+}
+
+const hashEntry& slotOf(unsigned keyLow) { return table().slots[keyLow & table().mask]; }
 
 // ---------------------------------------------------------------------------
 // One store, then one probe.
@@ -119,12 +132,12 @@ class ProbeHash : public testing::TestWithParam<ProbeCase> {};
 
 TEST_P(ProbeHash, AnswersOrHandsOutTheMove) {
   const ProbeCase& c = GetParam();
-  recordHash(7, c.keyLow, c.keyHigh, c.store.depth, c.store.bound, c.store.engineSide, c.store.value,
+  recordHash(table(), 7, c.keyLow, c.keyHigh, c.store.depth, c.store.bound, c.store.engineSide, c.store.value,
              c.store.singleReply, &kG1F3);
   int singleReply = NOT_WRITTEN;
   int hashMove = NOT_WRITTEN;
-  const int answer = probeHash(c.probe.depth, c.probe.alpha, c.probe.beta, c.keyLow, c.keyHigh, c.probe.engineSide,
-                               &singleReply, &hashMove);
+  const int answer = probeHash(table(), c.probe.depth, c.probe.alpha, c.probe.beta, c.keyLow, c.keyHigh,
+                               c.probe.engineSide, &singleReply, &hashMove);
   EXPECT_EQ(answer, c.expected);
   if (c.expected == NOVAL) {
     EXPECT_EQ(hashMove, G1F3);
@@ -143,20 +156,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProbeHash, testing::ValuesIn(kProbeCases),
 
 TEST(ProbeHash, OtherPositionGivesNothing) {
   const unsigned keyLow = 0x92722c85u, keyHigh = 0xa2bfe8a1u;
-  recordHash(7, keyLow, keyHigh, 3, 0, 'W', 100, 1, &kG1F3);
+  recordHash(table(), 7, keyLow, keyHigh, 3, 0, 'W', 100, 1, &kG1F3);
   int singleReply = NOT_WRITTEN, hashMove = NOT_WRITTEN;
-  EXPECT_EQ(probeHash(0, -1000, 1000, keyLow, keyHigh ^ 1u, 'W', &singleReply, &hashMove), NOVAL);
+  EXPECT_EQ(probeHash(table(), 0, -1000, 1000, keyLow, keyHigh ^ 1u, 'W', &singleReply, &hashMove), NOVAL);
   EXPECT_EQ(hashMove, NOT_WRITTEN);
   EXPECT_EQ(singleReply, NOT_WRITTEN);
 }
 
 TEST(ProbeHash, SingleReplyNeedsTheMoveCell) {
   const unsigned keyLow = 0xa81a664bu, keyHigh = 0xc24b8b70u;
-  recordHash(7, keyLow, keyHigh, 3, 0, 'W', 100, 1, &kG1F3);
+  recordHash(table(), 7, keyLow, keyHigh, 3, 0, 'W', 100, 1, &kG1F3);
   int singleReply = NOT_WRITTEN;
-  EXPECT_EQ(probeHash(9, -1000, 1000, keyLow, keyHigh, 'W', &singleReply, nullptr), NOVAL);
+  EXPECT_EQ(probeHash(table(), 9, -1000, 1000, keyLow, keyHigh, 'W', &singleReply, nullptr), NOVAL);
   EXPECT_EQ(singleReply, NOT_WRITTEN);
-  EXPECT_EQ(probeHash(9, -1000, 1000, keyLow, keyHigh, 'W', nullptr, nullptr), NOVAL);
+  EXPECT_EQ(probeHash(table(), 9, -1000, 1000, keyLow, keyHigh, 'W', nullptr, nullptr), NOVAL);
 }
 
 // ---------------------------------------------------------------------------
@@ -164,7 +177,7 @@ TEST(ProbeHash, SingleReplyNeedsTheMoveCell) {
 
 TEST(RecordHash, WritesTheSlotFields) {
   const unsigned keyLow = 0xc76c51a3u, keyHigh = 0xd192e819u;
-  recordHash(5, keyLow, keyHigh, 6, 0, 'W', -1234, 1, &kE2E4);
+  recordHash(table(), 5, keyLow, keyHigh, 6, 0, 'W', -1234, 1, &kE2E4);
   const hashEntry& slot = slotOf(keyLow);
   EXPECT_EQ(slot.keyLow, keyLow);
   EXPECT_EQ(slot.keyHigh, keyHigh);
@@ -177,7 +190,7 @@ TEST(RecordHash, WritesTheSlotFields) {
 
 TEST(RecordHash, BlackValueIsKeptFromWhitesSide) {
   const unsigned keyLow = 0xd6990624u, keyHigh = 0xf40e3585u;
-  recordHash(7, keyLow, keyHigh, 2, 0, 'B', 640, 0, nullptr);
+  recordHash(table(), 7, keyLow, keyHigh, 2, 0, 'B', 640, 0, nullptr);
   EXPECT_EQ(slotOf(keyLow).value, -640);
   EXPECT_EQ(slotOf(keyLow).bestMove, NOVAL);
 }
@@ -206,7 +219,7 @@ class RecordHashMate : public testing::TestWithParam<MateStoreCase> {};
 
 TEST_P(RecordHashMate, ClampsAndIgnoresDepth) {
   const MateStoreCase& c = GetParam();
-  recordHash(7, c.keyLow, c.keyHigh, 3, 0, c.engineSide, c.value, 0, &kG1F3);
+  recordHash(table(), 7, c.keyLow, c.keyHigh, 3, 0, c.engineSide, c.value, 0, &kG1F3);
   EXPECT_EQ(slotOf(c.keyLow).value, c.storedValue);
   EXPECT_EQ(slotOf(c.keyLow).depth, INT_MAX);
 }
@@ -216,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecordHashMate, testing::ValuesIn(kMateStores),
 
 TEST(RecordHash, IllegalPositionKeepsNoMove) {
   const unsigned keyLow = 0x78a5636fu, keyHigh = 0x84c87814u;
-  recordHash(4, keyLow, keyHigh, 5, 2, 'B', ILLEGALVAL, 0, &kG1F3);
+  recordHash(table(), 4, keyLow, keyHigh, 5, 2, 'B', ILLEGALVAL, 0, &kG1F3);
   const hashEntry& slot = slotOf(keyLow);
   EXPECT_EQ(slot.value, ILLEGALVAL);
   EXPECT_EQ(slot.depth, 5);
@@ -225,20 +238,20 @@ TEST(RecordHash, IllegalPositionKeepsNoMove) {
 
 TEST(RecordHash, MateClassSlotOfTheSamePositionStays) {
   const unsigned keyLow = 0x8cc70208u, keyHigh = 0x90befffau;
-  recordHash(7, keyLow, keyHigh, 2, 0, 'W', 999000, 0, &kG1F3);
+  recordHash(table(), 7, keyLow, keyHigh, 2, 0, 'W', 999000, 0, &kG1F3);
   // A later, deeper, ordinary result does not replace it.
-  recordHash(7, keyLow, keyHigh, 9, 0, 'W', 500, 1, &kE2E4);
-  EXPECT_EQ(probeHash(1, -1000, 0, keyLow, keyHigh, 'W', nullptr, nullptr), 900000);
+  recordHash(table(), 7, keyLow, keyHigh, 9, 0, 'W', 500, 1, &kE2E4);
+  EXPECT_EQ(probeHash(table(), 1, -1000, 0, keyLow, keyHigh, 'W', nullptr, nullptr), 900000);
   EXPECT_EQ(slotOf(keyLow).bestMove, G1F3);
   EXPECT_EQ(slotOf(keyLow).singleReply, 0);
   // Another mate score as passed (not clamped) changes nothing either.
-  recordHash(7, keyLow, keyHigh, 9, 0, 'W', 997000, 0, &kE2E4);
+  recordHash(table(), 7, keyLow, keyHigh, 9, 0, 'W', 997000, 0, &kE2E4);
   EXPECT_EQ(slotOf(keyLow).bestMove, G1F3);
   // No move given: nothing changes.
-  recordHash(7, keyLow, keyHigh, 9, 0, 'W', 900000, 0, nullptr);
+  recordHash(table(), 7, keyLow, keyHigh, 9, 0, 'W', 900000, 0, nullptr);
   EXPECT_EQ(slotOf(keyLow).bestMove, G1F3);
   // The stored value itself, with a move: only the move is replaced.
-  recordHash(7, keyLow, keyHigh, 9, 1, 'W', 900000, 1, &kD7D5);
+  recordHash(table(), 7, keyLow, keyHigh, 9, 1, 'W', 900000, 1, &kD7D5);
   const hashEntry& slot = slotOf(keyLow);
   EXPECT_EQ(slot.bestMove, D7D5);
   EXPECT_EQ(slot.value, 900000);
@@ -253,25 +266,25 @@ TEST(RecordHash, EnPassantBestMoveIsNeverStored) {
   enPassant.piece = 'P';
   enPassant.enPassant = 1;
   // Into a slot never written: it stays empty.
-  recordHash(7, keyLow, keyHigh, 3, 0, 'W', 100, 0, &enPassant);
+  recordHash(table(), 7, keyLow, keyHigh, 3, 0, 'W', 100, 0, &enPassant);
   EXPECT_EQ(slotOf(keyLow).keyLow, 0u);
-  EXPECT_EQ(probeHash(0, -1000, 1000, keyLow, keyHigh, 'W', nullptr, nullptr), NOVAL);
+  EXPECT_EQ(probeHash(table(), 0, -1000, 1000, keyLow, keyHigh, 'W', nullptr, nullptr), NOVAL);
   // Over a result of the same position: the old result stays.
-  recordHash(7, keyLow, keyHigh, 3, 0, 'W', 100, 0, &kE2E4);
-  recordHash(7, keyLow, keyHigh, 8, 0, 'W', -700, 0, &enPassant);
-  EXPECT_EQ(probeHash(3, -1000, 1000, keyLow, keyHigh, 'W', nullptr, nullptr), 100);
+  recordHash(table(), 7, keyLow, keyHigh, 3, 0, 'W', 100, 0, &kE2E4);
+  recordHash(table(), 7, keyLow, keyHigh, 8, 0, 'W', -700, 0, &enPassant);
+  EXPECT_EQ(probeHash(table(), 3, -1000, 1000, keyLow, keyHigh, 'W', nullptr, nullptr), 100);
   EXPECT_EQ(slotOf(keyLow).bestMove, E2E4);
 }
 
 TEST(RecordHash, NoValueIsNeverStored) {
   const unsigned keyLow = 0xc67178f2u, keyHigh = 0xca273eceu;
-  recordHash(7, keyLow, keyHigh, 3, 0, 'W', NOVAL, 0, &kG1F3);
+  recordHash(table(), 7, keyLow, keyHigh, 3, 0, 'W', NOVAL, 0, &kG1F3);
   EXPECT_EQ(slotOf(keyLow).keyLow, 0u);
-  recordHash(7, keyLow, keyHigh, 3, 0, 'W', 100, 0, &kE2E4);
-  recordHash(6, keyLow, keyHigh, 5, 0, 'B', NOVAL, 0, nullptr);
+  recordHash(table(), 7, keyLow, keyHigh, 3, 0, 'W', 100, 0, &kE2E4);
+  recordHash(table(), 6, keyLow, keyHigh, 5, 0, 'B', NOVAL, 0, nullptr);
   EXPECT_EQ(slotOf(keyLow).value, 100);
   EXPECT_EQ(slotOf(keyLow).bestMove, E2E4);
-  EXPECT_EQ(probeHash(3, -1000, 1000, keyLow, keyHigh, 'W', nullptr, nullptr), 100);
+  EXPECT_EQ(probeHash(table(), 3, -1000, 1000, keyLow, keyHigh, 'W', nullptr, nullptr), 100);
 }
 
 // Keys that share their low 20 bits share a slot; the newest store wins,
@@ -299,14 +312,14 @@ TEST_P(RecordHashEviction, LaterKeyWithTheSameLowBitsTakesTheSlot) {
   const unsigned slotBits = 0x3a5c7u + static_cast<unsigned>(c.firstDepth * 16 + (c.firstValue > 1000));
   const unsigned firstLow = 0xd1800000u | slotBits, firstHigh = 0xeada7dd6u;
   const unsigned secondLow = 0x5fb00000u | slotBits, secondHigh = 0x113f9804u;
-  recordHash(7, firstLow, firstHigh, c.firstDepth, 0, 'W', c.firstValue, 0, &kG1F3);
-  recordHash(7, secondLow, secondHigh, 2, 0, 'W', -80, 0, &kE2E4);
+  recordHash(table(), 7, firstLow, firstHigh, c.firstDepth, 0, 'W', c.firstValue, 0, &kG1F3);
+  recordHash(table(), 7, secondLow, secondHigh, 2, 0, 'W', -80, 0, &kE2E4);
 
   int singleReply = NOT_WRITTEN, hashMove = NOT_WRITTEN;
-  EXPECT_EQ(probeHash(0, -1000, 1000, firstLow, firstHigh, 'W', &singleReply, &hashMove), NOVAL);
+  EXPECT_EQ(probeHash(table(), 0, -1000, 1000, firstLow, firstHigh, 'W', &singleReply, &hashMove), NOVAL);
   EXPECT_EQ(hashMove, NOT_WRITTEN);
   EXPECT_EQ(singleReply, NOT_WRITTEN);
-  EXPECT_EQ(probeHash(2, -1000, 1000, secondLow, secondHigh, 'W', nullptr, nullptr), -80);
+  EXPECT_EQ(probeHash(table(), 2, -1000, 1000, secondLow, secondHigh, 'W', nullptr, nullptr), -80);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecordHashEviction, testing::ValuesIn(kEvictions),
@@ -315,12 +328,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecordHashEviction, testing::ValuesIn(kEvictions
 // A slot is overwritten by a newer result of the same position, deeper or not.
 TEST(RecordHash, NewestResultOfTheSamePositionWins) {
   const unsigned keyLow = 0x06f067aau, keyHigh = 0x0a637dc5u;
-  recordHash(7, keyLow, keyHigh, 9, 0, 'W', 420, 0, &kG1F3);
-  recordHash(5, keyLow, keyHigh, 1, 2, 'W', 35, 0, &kE2E4);
+  recordHash(table(), 7, keyLow, keyHigh, 9, 0, 'W', 420, 0, &kG1F3);
+  recordHash(table(), 5, keyLow, keyHigh, 1, 2, 'W', 35, 0, &kE2E4);
   EXPECT_EQ(slotOf(keyLow).depth, 1);
   EXPECT_EQ(slotOf(keyLow).bestMove, E2E4);
   int hashMove = NOT_WRITTEN;
-  EXPECT_EQ(probeHash(9, -1000, 1000, keyLow, keyHigh, 'W', nullptr, &hashMove), NOVAL);
+  EXPECT_EQ(probeHash(table(), 9, -1000, 1000, keyLow, keyHigh, 'W', nullptr, &hashMove), NOVAL);
   EXPECT_EQ(hashMove, E2E4);
 }
 
@@ -340,8 +353,8 @@ void releaseNothing(void*, std::size_t) { ADD_FAILURE() << "released memory it n
 class TableSize : public testing::Test {
  protected:
   void TearDown() override {
-    useTableMemory(kPlatformMemory);
-    ASSERT_EQ(resizeTransposition(DEFAULT_TABLE_MEGABYTES), 1);
+    useTableMemory(&table(), kPlatformMemory);
+    ASSERT_EQ(resizeTransposition(&table(), DEFAULT_TABLE_MEGABYTES), 1);
   }
 };
 
@@ -365,36 +378,70 @@ class TableSizes : public TableSize, public testing::WithParamInterface<SizeCase
 
 TEST_P(TableSizes, TakesTheLargestPowerOfTwoThatFits) {
   const SizeCase& c = GetParam();
-  ASSERT_EQ(resizeTransposition(c.asked), 1);
-  EXPECT_EQ(transposition.megabytes, c.megabytes);
-  EXPECT_EQ(transposition.mask + 1, c.slots);
+  ASSERT_EQ(resizeTransposition(&table(), c.asked), 1);
+  EXPECT_EQ(table().megabytes, c.megabytes);
+  EXPECT_EQ(table().mask + 1, c.slots);
   // Large-page alignment survives every size.
-  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(transposition.slots) % (1u << 21), 0u);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(table().slots) % (1u << 21), 0u);
   // The last slot is the table's own: a key with every bit set lands there.
   const unsigned allOnes = 0xffffffffu;
-  recordHash(7, allOnes, 0x0badcafeu, 3, 0, 'W', 55, 0, &kG1F3);
-  EXPECT_EQ(&slotOf(allOnes), transposition.slots + transposition.mask);
-  EXPECT_EQ(probeHash(3, -1000, 1000, allOnes, 0x0badcafeu, 'W', nullptr, nullptr), 55);
+  recordHash(table(), 7, allOnes, 0x0badcafeu, 3, 0, 'W', 55, 0, &kG1F3);
+  EXPECT_EQ(&slotOf(allOnes), table().slots + table().mask);
+  EXPECT_EQ(probeHash(table(), 3, -1000, 1000, allOnes, 0x0badcafeu, 'W', nullptr, nullptr), 55);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableSizes, testing::ValuesIn(kSizes),
                          [](const auto& info) { return std::to_string(info.param.asked) + "MiB"; });
 
 TEST_F(TableSize, StartsAtThirtyTwoMegabytes) {
-  // The start-up table left by prepareEngine, the one every node count was taken with.
-  EXPECT_EQ(transposition.megabytes, 32);
-  EXPECT_EQ(transposition.mask, (1u << 20) - 1);
+  // The engine's table as prepareEngine leaves it, the one every node count was taken with.
+  EXPECT_EQ(engineTable().megabytes, 32);
+  EXPECT_EQ(engineTable().mask, (1u << 20) - 1);
+  // A table nobody has sized holds nothing and answers nothing.
+  transpositionTable empty;
+  EXPECT_EQ(empty.slots, nullptr);
+  EXPECT_EQ(transpositionPermill(empty), 0);
+}
+
+// Counts what a source gave and took back.
+int obtainedTables = 0, releasedTables = 0;
+void* obtainCounted(std::size_t bytes) {
+  ++obtainedTables;
+  return obtainHeapTableMemory(bytes);
+}
+void releaseCounted(void* memory, std::size_t bytes) {
+  ++releasedTables;
+  releaseHeapTableMemory(memory, bytes);
+}
+
+TEST(TableMemory, EveryTableGivesItsSlotsBackOnce) {
+  obtainedTables = releasedTables = 0;
+  {
+    transpositionTable first, second;
+    useTableMemory(&first, {obtainCounted, releaseCounted});
+    useTableMemory(&second, {obtainCounted, releaseCounted});
+    ASSERT_EQ(resizeTransposition(&first, 1), 1);
+    ASSERT_EQ(resizeTransposition(&first, 2), 1);  // the first slots go back here
+    ASSERT_EQ(resizeTransposition(&second, 1), 1);
+    EXPECT_EQ(releasedTables, 1);
+    // Two tables are two sets of slots: a store in one is not seen in the other.
+    recordHash(first, 7, 0x1234u, 0x5678u, 3, 0, 'W', 42, 0, &kG1F3);
+    EXPECT_EQ(probeHash(first, 3, -1000, 1000, 0x1234u, 0x5678u, 'W', nullptr, nullptr), 42);
+    EXPECT_EQ(probeHash(second, 3, -1000, 1000, 0x1234u, 0x5678u, 'W', nullptr, nullptr), NOVAL);
+  }
+  EXPECT_EQ(obtainedTables, 3);
+  EXPECT_EQ(releasedTables, 3);
 }
 
 TEST_F(TableSize, AsksForTheWholeRoundedSize) {
-  useTableMemory({refuse, releaseNothing});
+  useTableMemory(&table(), {refuse, releaseNothing});
   const struct {
     long long asked;
     std::size_t bytes;
   } cases[] = {{1, std::size_t{1} << 20}, {65535, std::size_t{1} << 35}, {65536, std::size_t{1} << 36}};
   for (const auto& c : cases) {
     refusedBytes = 0;
-    EXPECT_EQ(resizeTransposition(c.asked), 0);
+    EXPECT_EQ(resizeTransposition(&table(), c.asked), 0);
     EXPECT_EQ(refusedBytes, c.bytes) << c.asked << " MiB";
   }
 }
@@ -402,33 +449,33 @@ TEST_F(TableSize, AsksForTheWholeRoundedSize) {
 // Keys that differ only above the slot bits of a small table share its slot.
 TEST_F(TableSize, TheMaskFollowsTheSize) {
   const unsigned low = 0x00012345u, lowAbove = low | (1u << 15), high = 0x5eed5eedu;
-  ASSERT_EQ(resizeTransposition(1), 1);
-  recordHash(7, low, high, 3, 0, 'W', 10, 0, &kG1F3);
-  recordHash(7, lowAbove, high, 3, 0, 'W', 20, 0, &kE2E4);
-  EXPECT_EQ(probeHash(3, -1000, 1000, low, high, 'W', nullptr, nullptr), NOVAL);
-  EXPECT_EQ(probeHash(3, -1000, 1000, lowAbove, high, 'W', nullptr, nullptr), 20);
-  ASSERT_EQ(resizeTransposition(2), 1);
-  recordHash(7, low, high, 3, 0, 'W', 10, 0, &kG1F3);
-  recordHash(7, lowAbove, high, 3, 0, 'W', 20, 0, &kE2E4);
-  EXPECT_EQ(probeHash(3, -1000, 1000, low, high, 'W', nullptr, nullptr), 10);
-  EXPECT_EQ(probeHash(3, -1000, 1000, lowAbove, high, 'W', nullptr, nullptr), 20);
+  ASSERT_EQ(resizeTransposition(&table(), 1), 1);
+  recordHash(table(), 7, low, high, 3, 0, 'W', 10, 0, &kG1F3);
+  recordHash(table(), 7, lowAbove, high, 3, 0, 'W', 20, 0, &kE2E4);
+  EXPECT_EQ(probeHash(table(), 3, -1000, 1000, low, high, 'W', nullptr, nullptr), NOVAL);
+  EXPECT_EQ(probeHash(table(), 3, -1000, 1000, lowAbove, high, 'W', nullptr, nullptr), 20);
+  ASSERT_EQ(resizeTransposition(&table(), 2), 1);
+  recordHash(table(), 7, low, high, 3, 0, 'W', 10, 0, &kG1F3);
+  recordHash(table(), 7, lowAbove, high, 3, 0, 'W', 20, 0, &kE2E4);
+  EXPECT_EQ(probeHash(table(), 3, -1000, 1000, low, high, 'W', nullptr, nullptr), 10);
+  EXPECT_EQ(probeHash(table(), 3, -1000, 1000, lowAbove, high, 'W', nullptr, nullptr), 20);
 }
 
 TEST_F(TableSize, AStoredEntryStaysUntilAResizeOrAClear) {
   const unsigned low = 0x1357900du, high = 0x2468ace0u;
-  const auto stored = [&] { return probeHash(4, -1000, 1000, low, high, 'W', nullptr, nullptr); };
-  recordHash(7, low, high, 4, 0, 'W', 77, 0, &kG1F3);
+  const auto stored = [&] { return probeHash(table(), 4, -1000, 1000, low, high, 'W', nullptr, nullptr); };
+  recordHash(table(), 7, low, high, 4, 0, 'W', 77, 0, &kG1F3);
   ASSERT_EQ(stored(), 77);
   // A resize, even to the size in place, starts empty.
-  ASSERT_EQ(resizeTransposition(DEFAULT_TABLE_MEGABYTES), 1);
+  ASSERT_EQ(resizeTransposition(&table(), DEFAULT_TABLE_MEGABYTES), 1);
   EXPECT_EQ(stored(), NOVAL);
   EXPECT_EQ(slotOf(low).keyLow, 0u);
-  recordHash(7, low, high, 4, 0, 'W', 77, 0, &kG1F3);
+  recordHash(table(), 7, low, high, 4, 0, 'W', 77, 0, &kG1F3);
   ASSERT_EQ(stored(), 77);
-  clearTransposition();
+  clearTransposition(&table());
   EXPECT_EQ(stored(), NOVAL);
   EXPECT_EQ(slotOf(low).keyLow, 0u);
-  EXPECT_EQ(transposition.megabytes, DEFAULT_TABLE_MEGABYTES);
+  EXPECT_EQ(table().megabytes, DEFAULT_TABLE_MEGABYTES);
 }
 
 struct RefusedCase {
@@ -453,25 +500,25 @@ class RefusedResize : public TableSize, public testing::WithParamInterface<Refus
 
 TEST_P(RefusedResize, KeepsTheOldTableWorking) {
   const RefusedCase& c = GetParam();
-  ASSERT_EQ(resizeTransposition(2), 1);
-  const hashEntry* before = transposition.slots;
+  ASSERT_EQ(resizeTransposition(&table(), 2), 1);
+  const hashEntry* before = table().slots;
   const unsigned low = 0x0f1e2d3cu, high = 0x4b5a6978u, otherLow = 0x8796a5b4u, otherHigh = 0xc3d2e1f0u;
-  recordHash(7, low, high, 5, 0, 'B', 300, 0, &kG1F3);
+  recordHash(table(), 7, low, high, 5, 0, 'B', 300, 0, &kG1F3);
 
-  useTableMemory(c.memory);
-  EXPECT_EQ(resizeTransposition(c.asked), 0);
-  EXPECT_STREQ(transpositionFailure(), c.reason);
-  EXPECT_EQ(transposition.slots, before);
-  EXPECT_EQ(transposition.megabytes, 2);
-  EXPECT_EQ(transposition.mask + 1, 1u << 16);
+  useTableMemory(&table(), c.memory);
+  EXPECT_EQ(resizeTransposition(&table(), c.asked), 0);
+  EXPECT_STREQ(transpositionFailure(table()), c.reason);
+  EXPECT_EQ(table().slots, before);
+  EXPECT_EQ(table().megabytes, 2);
+  EXPECT_EQ(table().mask + 1, 1u << 16);
   // What it held is still there, and it still takes new results.
-  EXPECT_EQ(probeHash(5, -1000, 1000, low, high, 'B', nullptr, nullptr), 300);
-  recordHash(7, otherLow, otherHigh, 2, 0, 'W', -45, 0, &kE2E4);
-  EXPECT_EQ(probeHash(2, -1000, 1000, otherLow, otherHigh, 'W', nullptr, nullptr), -45);
+  EXPECT_EQ(probeHash(table(), 5, -1000, 1000, low, high, 'B', nullptr, nullptr), 300);
+  recordHash(table(), 7, otherLow, otherHigh, 2, 0, 'W', -45, 0, &kE2E4);
+  EXPECT_EQ(probeHash(table(), 2, -1000, 1000, otherLow, otherHigh, 'W', nullptr, nullptr), -45);
   // Once memory can be had, the table goes back where it came from.
-  useTableMemory(kPlatformMemory);
-  EXPECT_EQ(resizeTransposition(4), 1);
-  EXPECT_EQ(transposition.megabytes, 4);
+  useTableMemory(&table(), kPlatformMemory);
+  EXPECT_EQ(resizeTransposition(&table(), 4), 1);
+  EXPECT_EQ(table().megabytes, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedResize, testing::ValuesIn(kRefused),
@@ -479,20 +526,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedResize, testing::ValuesIn(kRefused),
 
 // Slots in use among the first thousand: the "hashfull" figure.
 TEST_F(TableSize, PermillCountsTheFirstThousandSlots) {
-  ASSERT_EQ(resizeTransposition(1), 1);
-  EXPECT_EQ(transpositionPermill(), 0);
+  ASSERT_EQ(resizeTransposition(&table(), 1), 1);
+  EXPECT_EQ(transpositionPermill(table()), 0);
   // Slots 0, 10, ..., 990 count; slot 1000 and the table's last slot do not.
-  for (unsigned slot = 0; slot < 1000; slot += 10) recordHash(7, 0xa0000000u | slot, 1u, 1, 0, 'W', 1, 0, nullptr);
-  recordHash(7, 0xa0000000u | 1000u, 1u, 1, 0, 'W', 1, 0, nullptr);
-  recordHash(7, 0xa0007fffu, 1u, 1, 0, 'W', 1, 0, nullptr);
-  EXPECT_EQ(transpositionPermill(), 100);
+  for (unsigned slot = 0; slot < 1000; slot += 10)
+    recordHash(table(), 7, 0xa0000000u | slot, 1u, 1, 0, 'W', 1, 0, nullptr);
+  recordHash(table(), 7, 0xa0000000u | 1000u, 1u, 1, 0, 'W', 1, 0, nullptr);
+  recordHash(table(), 7, 0xa0007fffu, 1u, 1, 0, 'W', 1, 0, nullptr);
+  EXPECT_EQ(transpositionPermill(table()), 100);
   // A second result in a slot already used counts once.
-  recordHash(7, 0xb0000000u, 2u, 1, 0, 'W', 1, 0, nullptr);
-  EXPECT_EQ(transpositionPermill(), 100);
-  recordHash(7, 0xb0000001u, 2u, 1, 0, 'W', 1, 0, nullptr);
-  EXPECT_EQ(transpositionPermill(), 101);
-  clearTransposition();
-  EXPECT_EQ(transpositionPermill(), 0);
+  recordHash(table(), 7, 0xb0000000u, 2u, 1, 0, 'W', 1, 0, nullptr);
+  EXPECT_EQ(transpositionPermill(table()), 100);
+  recordHash(table(), 7, 0xb0000001u, 2u, 1, 0, 'W', 1, 0, nullptr);
+  EXPECT_EQ(transpositionPermill(table()), 101);
+  clearTransposition(&table());
+  EXPECT_EQ(transpositionPermill(table()), 0);
 }
 
 }  // namespace

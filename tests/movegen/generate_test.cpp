@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <climits>
 #include <cstring>
 #include <ostream>
@@ -11,7 +13,7 @@
 #include <vector>
 
 #include "movegen/generate.h"
-#include "search/move_stack.h"
+#include "movegen/move_stack.h"
 #include "state/make_move.h"
 #include "support/setup.h"
 
@@ -50,25 +52,13 @@ std::vector<std::string> movesWithValues(const move* moves, const int* values, i
   return texts;
 }
 
-// Ordering reads the principal variation of the last search; each test here
-// starts from an empty one and leaves the previous one in place afterwards.
+// Ordering reads the principal variation of the last search from the
+// stack; each test here gets a stack with an empty one.
 class WithEmptyPrincipalVariation : public testing::Test {
  protected:
-  void SetUp() override {
-    savedLine_ = PVline;
-    std::memcpy(savedCompact_, PVlinecompact, sizeof savedCompact_);
-    PVline.moveCount = 0;
-  }
-  void TearDown() override {
-    PVline = savedLine_;
-    std::memcpy(PVlinecompact, savedCompact_, sizeof savedCompact_);
-  }
+  std::unique_ptr<moveStack> stack_ = std::make_unique<moveStack>();
   move moves_[256];
   int values_[256];
-
- private:
-  searchLine savedLine_;
-  int savedCompact_[MAX_LINE];
 };
 
 using Generate = WithEmptyPrincipalVariation;
@@ -85,7 +75,7 @@ TEST_F(Generate, InitialPositionListsTwentyMovesInSquareOrderWithTheirValues) {
   setup s = setupFromFen(kInitialFen);
   const std::string before = boardText(s.board);
   int status = 9;
-  const int n = generate(s.lastMove, moves_, values_, s.board, 'W', &status, NOVAL, targetOf("e8"), 1);
+  const int n = generate(s.lastMove, moves_, values_, s.board, 'W', &status, NOVAL, targetOf("e8"), 1, stack_.get());
   EXPECT_THAT(movesWithValues(moves_, values_, n), ElementsAreArray(kInitialMoves));
   EXPECT_EQ(status, GEN_OK);
   EXPECT_EQ(boardText(s.board), before);
@@ -98,7 +88,8 @@ TEST_F(Generate, LeavesTheHashMoveOut) {
     if (std::string(text).rfind("e2e4", 0) != 0) expected.push_back(text);
   }
   int status = 9;
-  const int n = generate(s.lastMove, moves_, values_, s.board, 'W', &status, compactOf("e2e4"), targetOf("e8"), 1);
+  const int n =
+      generate(s.lastMove, moves_, values_, s.board, 'W', &status, compactOf("e2e4"), targetOf("e8"), 1, stack_.get());
   EXPECT_EQ(n, 19);
   EXPECT_THAT(movesWithValues(moves_, values_, n), ElementsAreArray(expected));
   EXPECT_EQ(status, GEN_OK);
@@ -111,7 +102,7 @@ constexpr const char* kOnlyKingMove = "k7/8/8/8/8/5p1p/5P1P/6BK w - - 0 1";
 TEST_F(Generate, SingleMoveIsListed) {
   setup s = setupFromFen(kOnlyKingMove);
   int status = 9;
-  const int n = generate(s.lastMove, moves_, values_, s.board, 'W', &status, NOVAL, targetOf("a8"), 1);
+  const int n = generate(s.lastMove, moves_, values_, s.board, 'W', &status, NOVAL, targetOf("a8"), 1, stack_.get());
   EXPECT_THAT(movesWithValues(moves_, values_, n), ElementsAre("h1g2=0"));
   EXPECT_EQ(status, GEN_OK);
 }
@@ -119,7 +110,9 @@ TEST_F(Generate, SingleMoveIsListed) {
 TEST_F(Generate, OnlyTheHashMoveGivesNoMovesButStatusZero) {
   setup s = setupFromFen(kOnlyKingMove);
   int status = 9;
-  EXPECT_EQ(generate(s.lastMove, moves_, values_, s.board, 'W', &status, compactOf("h1g2"), targetOf("a8"), 1), 0);
+  EXPECT_EQ(
+      generate(s.lastMove, moves_, values_, s.board, 'W', &status, compactOf("h1g2"), targetOf("a8"), 1, stack_.get()),
+      0);
   EXPECT_EQ(status, GEN_OK);
 }
 
@@ -130,10 +123,12 @@ constexpr const char* kNothingMoves = "7k/8/8/8/p1p5/P1P1p3/PBP1P3/KBRB4 w - - 0
 TEST_F(Generate, NoMoveSetsStatusOne) {
   setup s = setupFromFen(kNothingMoves);
   int status = 9;
-  EXPECT_EQ(generate(s.lastMove, moves_, values_, s.board, 'W', &status, NOVAL, 0, 1), 0);
+  EXPECT_EQ(generate(s.lastMove, moves_, values_, s.board, 'W', &status, NOVAL, 0, 1, stack_.get()), 0);
   EXPECT_EQ(status, GEN_NO_MOVE);
   status = 9;
-  EXPECT_EQ(generateCheckEvasions(s.lastMove, moves_, values_, s.board, 'W', &status, NOVAL, 0, 0, 0, 7, 7, 1), 0);
+  EXPECT_EQ(
+      generateCheckEvasions(s.lastMove, moves_, values_, s.board, 'W', &status, NOVAL, 0, 0, 0, 7, 7, 1, stack_.get()),
+      0);
   EXPECT_EQ(status, GEN_NO_MOVE);
 }
 
@@ -145,10 +140,12 @@ TEST_F(Generate, KingCaptureReportsAnIllegalPositionFromEveryGenerator) {
   setup s = setupFromFen(kKingEnPrise);
   const std::string before = boardText(s.board);
   int status = 9;
-  EXPECT_EQ(generate(s.lastMove, moves_, values_, s.board, 'W', &status, NOVAL, 0, 1), 0);
+  EXPECT_EQ(generate(s.lastMove, moves_, values_, s.board, 'W', &status, NOVAL, 0, 1, stack_.get()), 0);
   EXPECT_EQ(status, GEN_KING_CAPTURE);
   status = 9;
-  EXPECT_EQ(generateCheckEvasions(s.lastMove, moves_, values_, s.board, 'W', &status, NOVAL, 0, 5, 0, 4, 7, 1), 0);
+  EXPECT_EQ(
+      generateCheckEvasions(s.lastMove, moves_, values_, s.board, 'W', &status, NOVAL, 0, 5, 0, 4, 7, 1, stack_.get()),
+      0);
   EXPECT_EQ(status, GEN_KING_CAPTURE);
   status = 9;
   EXPECT_EQ(tacticalgen(s.lastMove, moves_, values_, s.board, 'W', &status), 0);
@@ -159,7 +156,7 @@ TEST_F(Generate, KingCaptureReportsAnIllegalPositionFromEveryGenerator) {
 TEST_F(Generate, NoSideLetterListsNothing) {
   setup s = setupFromFen(kInitialFen);
   int status = 9;
-  EXPECT_EQ(generate(s.lastMove, moves_, values_, s.board, 'X', &status, NOVAL, 0, 1), 0);
+  EXPECT_EQ(generate(s.lastMove, moves_, values_, s.board, 'X', &status, NOVAL, 0, 1, stack_.get()), 0);
   EXPECT_EQ(status, GEN_NO_MOVE);
 }
 
@@ -168,7 +165,8 @@ TEST_F(Generate, CheckEvasionsFromARookOnTheFile) {
   setup s = setupFromFen("7k/8/R3r3/8/8/2N5/4K3/8 w - - 0 1");
   const std::string before = boardText(s.board);
   int status = 9;
-  const int n = generateCheckEvasions(s.lastMove, moves_, values_, s.board, 'W', &status, NOVAL, 0, 4, 1, 7, 7, 1);
+  const int n =
+      generateCheckEvasions(s.lastMove, moves_, values_, s.board, 'W', &status, NOVAL, 0, 4, 1, 7, 7, 1, stack_.get());
   EXPECT_THAT(movesOnly(moves_, n), ElementsAre("a6e6", "c3e4", "e2d1", "e2d2", "e2d3", "e2f3", "e2f2", "e2f1"));
   EXPECT_EQ(status, GEN_OK);
   EXPECT_EQ(boardText(s.board), before);
@@ -177,10 +175,10 @@ TEST_F(Generate, CheckEvasionsFromARookOnTheFile) {
 TEST_F(Generate, PinnedPieceMovesAreListedButAreNoEvasions) {
   setup s = setupFromFen("4r2k/8/8/8/8/8/4B3/4K3 w - - 0 1");
   int status = 9;
-  int n = generate(s.lastMove, moves_, values_, s.board, 'W', &status, NOVAL, 0, 1);
+  int n = generate(s.lastMove, moves_, values_, s.board, 'W', &status, NOVAL, 0, 1, stack_.get());
   EXPECT_THAT(movesOnly(moves_, n), ElementsAre("e1d1", "e1d2", "e1f2", "e1f1", "e2d1", "e2d3", "e2c4", "e2b5", "e2a6",
                                                 "e2f3", "e2g4", "e2h5", "e2f1"));
-  n = generateCheckEvasions(s.lastMove, moves_, values_, s.board, 'W', &status, NOVAL, 0, 4, 0, 7, 7, 1);
+  n = generateCheckEvasions(s.lastMove, moves_, values_, s.board, 'W', &status, NOVAL, 0, 4, 0, 7, 7, 1, stack_.get());
   EXPECT_THAT(movesOnly(moves_, n), ElementsAre("e1d1", "e1d2", "e1f2", "e1f1"));
   EXPECT_EQ(status, GEN_OK);
 }
@@ -188,8 +186,8 @@ TEST_F(Generate, PinnedPieceMovesAreListedButAreNoEvasions) {
 TEST_F(Generate, CheckEvasionsLeaveTheHashMoveOut) {
   setup s = setupFromFen("7k/8/R3r3/8/8/2N5/4K3/8 w - - 0 1");
   int status = 9;
-  const int n =
-      generateCheckEvasions(s.lastMove, moves_, values_, s.board, 'W', &status, compactOf("a6e6"), 0, 4, 1, 7, 7, 1);
+  const int n = generateCheckEvasions(s.lastMove, moves_, values_, s.board, 'W', &status, compactOf("a6e6"), 0, 4, 1, 7,
+                                      7, 1, stack_.get());
   EXPECT_THAT(movesOnly(moves_, n), ElementsAre("c3e4", "e2d1", "e2d2", "e2d3", "e2f3", "e2f2", "e2f1"));
 }
 
@@ -282,29 +280,17 @@ const MoveValCase kMoveValCases[] = {
 };
 // clang-format on
 
-class MoveVal : public testing::TestWithParam<MoveValCase> {
- protected:
-  void SetUp() override {
-    savedLine_ = PVline;
-    std::memcpy(savedCompact_, PVlinecompact, sizeof savedCompact_);
-  }
-  void TearDown() override {
-    PVline = savedLine_;
-    std::memcpy(PVlinecompact, savedCompact_, sizeof savedCompact_);
-  }
-
- private:
-  searchLine savedLine_;
-  int savedCompact_[MAX_LINE];
-};
+class MoveVal : public testing::TestWithParam<MoveValCase> {};
 
 TEST_P(MoveVal, AddsCentrePrincipalVariationAndRecaptureBonuses) {
   const MoveValCase& c = GetParam();
+  const auto stack = std::make_unique<moveStack>();
   for (std::size_t i = 0; i < c.principalVariation.size(); ++i) {
-    PVlinecompact[i] = compactOf(c.principalVariation[i].c_str());
+    stack->PVlinecompact[i] = compactOf(c.principalVariation[i].c_str());
   }
-  PVline.moveCount = c.pvCount;
-  EXPECT_EQ(moveVal(recordOf(c.squares, c.piece, c.captured), c.hashMove, c.recaptureSquare, c.turn), c.expected);
+  stack->PVline.moveCount = c.pvCount;
+  EXPECT_EQ(moveVal(recordOf(c.squares, c.piece, c.captured), c.hashMove, c.recaptureSquare, c.turn, stack.get()),
+            c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MoveVal, testing::ValuesIn(kMoveValCases),

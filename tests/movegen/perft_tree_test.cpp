@@ -11,12 +11,14 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "hash/zobrist.h"
 #include "movegen/generate.h"
+#include "movegen/move_stack.h"
 #include "movegen/vectors.h"
 #include "perft/perft_positions.h"
 #include "rules/check.h"
@@ -72,6 +74,8 @@ class TreeCheck {
   std::uint64_t screened = 0;
 
  private:
+  std::unique_ptr<moveStack> stack_ = std::make_unique<moveStack>();
+
   void note(const std::string& what) {
     ++findingCount;
     if (findings.size() >= FINDINGS_SHOWN) return;
@@ -89,7 +93,7 @@ class TreeCheck {
     move moves[256];
     int values[256];
     int status = -1;
-    const int n = generate(lastMove, moves, values, board_, side, &status, NOVAL, recapture, 1);
+    const int n = generate(lastMove, moves, values, board_, side, &status, NOVAL, recapture, 1, nullptr);
     if (status != GEN_OK) note("generate status " + std::to_string(status));
     // Perft counts from the unordered list: the same moves in the same order.
     move unordered[256];
@@ -196,15 +200,16 @@ class TreeCheck {
   }
 
   // The evasion generator keeps exactly the king-safe moves of generate, in
-  // the same order and with the same values. It holds at every node, not only
-  // in check.
+  // the same order and with the same values, and counts one node for each
+  // move it weighs, tested or spared. It holds at every node, not only in
+  // check.
   void compareEvasions(move lastMove, char side) {
     if (inCheckWrapper(side, board_)) ++nodesInCheck;
     const int recapture = makeCompactMoveTarget(lastMove.fromFile, lastMove.fromRank, lastMove.toFile, lastMove.toRank);
     move moves[256];
     int values[256];
     int generated = -1;
-    const int total = generate(lastMove, moves, values, board_, side, &generated, NOVAL, recapture, 1);
+    const int total = generate(lastMove, moves, values, board_, side, &generated, NOVAL, recapture, 1, nullptr);
     std::vector<int> safe(total, 0);
     for (int i = 0; i < total; ++i) {
       executeMove(board_, moves[i]);
@@ -214,9 +219,11 @@ class TreeCheck {
     move evasions[256];
     int evasionValues[256];
     int status = -1;
-    const int n =
-        generateCheckEvasions(lastMove, evasions, evasionValues, board_, side, &status, NOVAL, recapture,
-                              data_.whiteKingFile, data_.whiteKingRank, data_.blackKingFile, data_.blackKingRank, 1);
+    const std::int64_t nodesBefore = stack_->nodes;
+    const int n = generateCheckEvasions(lastMove, evasions, evasionValues, board_, side, &status, NOVAL, recapture,
+                                        data_.whiteKingFile, data_.whiteKingRank, data_.blackKingFile,
+                                        data_.blackKingRank, 1, stack_.get());
+    if (stack_->nodes - nodesBefore != total) note("evasions counted " + std::to_string(stack_->nodes - nodesBefore));
     int k = 0;
     for (std::size_t i = 0; i < safe.size(); ++i) {
       if (!safe[i]) continue;
@@ -236,7 +243,7 @@ class TreeCheck {
     move moves[256];
     int values[256];
     int status = -1;
-    const int total = generate(lastMove, moves, values, board_, side, &status, NOVAL, 0, 1);
+    const int total = generate(lastMove, moves, values, board_, side, &status, NOVAL, 0, 1, nullptr);
     move tactical[256];
     int tacticalValues[256];
     status = -1;

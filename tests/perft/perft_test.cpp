@@ -11,14 +11,13 @@
 
 #include "movegen/perft.h"
 #include "perft/perft_positions.h"
+#include "state/make_move.h"
 #include "support/setup.h"
 
 namespace engine {
 namespace {
 
 using testing_support::boardText;
-using testing_support::evalText;
-using testing_support::fullEvalData;
 using testing_support::perftRow;
 using testing_support::readPerftFile;
 using testing_support::setup;
@@ -39,12 +38,9 @@ std::vector<perftRow> deepRows() { return std::getenv("PERFT_DEEP") ? rowsWhere(
 
 void expectLeaves(const perftRow& row) {
   setup s = setupFromFen(row.fen);
-  evalData data = fullEvalData(s.board);
   const std::string boardBefore = boardText(s.board);
-  const std::string dataBefore = evalText(data);
-  EXPECT_EQ(perft(s.board, s.lastMove, s.side, row.depth, &data), row.nodes) << row.fen;
+  EXPECT_EQ(perft(s.board, s.lastMove, s.side, row.depth, findKings(s.board)), row.nodes) << row.fen;
   EXPECT_EQ(boardText(s.board), boardBefore);
-  EXPECT_EQ(evalText(data), dataBefore);
 }
 
 class PerftQuick : public testing::TestWithParam<perftRow> {};
@@ -80,9 +76,8 @@ void collect(const move& m, std::uint64_t leaves, void* context) {
 
 TEST(PerftDivide, EachOpeningMoveHasTwentyReplies) {
   setup s = setupFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-  evalData data = fullEvalData(s.board);
   divideResult result;
-  EXPECT_EQ(perftDivide(s.board, s.lastMove, s.side, 2, &data, collect, &result), 400u);
+  EXPECT_EQ(perftDivide(s.board, s.lastMove, s.side, 2, findKings(s.board), collect, &result), 400u);
   EXPECT_EQ(result.moves.size(), 20u);
   for (std::size_t i = 0; i < result.leaves.size(); ++i) EXPECT_EQ(result.leaves[i], 20u) << result.moves[i];
 }
@@ -90,9 +85,8 @@ TEST(PerftDivide, EachOpeningMoveHasTwentyReplies) {
 TEST(PerftDivide, DepthOneCountsEachLegalMoveOnce) {
   // In check from the rook: only the three king steps off the e-file are legal.
   setup s = setupFromFen("4r2k/8/8/8/8/8/8/4K3 w - - 0 1");
-  evalData data = fullEvalData(s.board);
   divideResult result;
-  EXPECT_EQ(perftDivide(s.board, s.lastMove, s.side, 1, &data, collect, &result), 4u);
+  EXPECT_EQ(perftDivide(s.board, s.lastMove, s.side, 1, findKings(s.board), collect, &result), 4u);
   EXPECT_EQ(result.moves, (std::vector<std::string>{"e1d1", "e1d2", "e1f2", "e1f1"}));
   EXPECT_EQ(result.leaves, (std::vector<std::uint64_t>{1, 1, 1, 1}));
 }

@@ -11,14 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "frontend/platform.h"
+#include "frontend/prepare.h"
 #include "frontend/thinking.h"
 #include "hash/history.h"
 #include "movegen/generate.h"
+#include "movegen/move_stack.h"
+#include "platform/platform.h"
 #include "rules/game_end.h"
 #include "rules/legality.h"
 #include "search/driver.h"
-#include "search/move_stack.h"
 #include "state/make_move.h"
 #include "support/setup.h"
 
@@ -41,11 +42,14 @@ std::string moveText(const move& m) {
   return text;
 }
 
-// Sets MAXTIME for one test and puts the old value back.
+// The budget of the searches of search() below.
+int searchMillis = 5000;
+
+// Sets searchMillis for one test and puts the old value back.
 class MaxTimeGuard {
  public:
-  explicit MaxTimeGuard(int milliseconds) : saved_(MAXTIME) { MAXTIME = milliseconds; }
-  ~MaxTimeGuard() { MAXTIME = saved_; }
+  explicit MaxTimeGuard(int milliseconds) : saved_(searchMillis) { searchMillis = milliseconds; }
+  ~MaxTimeGuard() { searchMillis = saved_; }
   MaxTimeGuard(const MaxTimeGuard&) = delete;
   MaxTimeGuard& operator=(const MaxTimeGuard&) = delete;
 
@@ -132,8 +136,10 @@ SearchResult search(setup& s, int maxDepth) {
   const std::string board = boardText(s.board);
   SearchResult result{};
   const searchHooks hooks = thinkingHooks(nullptr);
-  result.text = captureOutput(
-      [&] { result.best = buildTree(s.board, s.lastMove, maxDepth, s.side, &result.score, &history, &hooks, 0); });
+  result.text = captureOutput([&] {
+    result.best = buildTree(&engineSearch(), s.board, s.lastMove, maxDepth, s.side, &result.score, &history, &hooks,
+                            searchMillis);
+  });
   EXPECT_EQ(boardText(s.board), board);
   EXPECT_EQ(history.base, 3);
   EXPECT_EQ(history.top, 3);
@@ -149,9 +155,8 @@ SearchResult search(setup& s, int maxDepth) {
 // Legal-move helpers for checking forced results.
 
 int legalMovesOf(char* board, const move& lastMove, char side, move* moves) {
-  evalData data = fullEvalData(board);
   int values[256];
-  return legalMoves(board, lastMove, side, &data, moves, values);
+  return legalMoves(board, lastMove, side, findKings(board), moves, values);
 }
 
 // 1 when `side` has a move that mates.
@@ -204,9 +209,10 @@ TEST(BuildTree, MateInOneFromTheFirstIteration) {
   }
   EXPECT_EQ(r.output.summaryDepth, 4);
   // The line of the last iteration is published for the next search.
-  ASSERT_GE(PVline.moveCount, 1);
-  EXPECT_EQ(moveText(PVline.moves[0]), "a1a8");
-  EXPECT_EQ(PVlinecompact[0], 7);  // a1 (0, 0) to a8 (0, 7)
+  const moveStack& stack = engineSearch().stack;
+  ASSERT_GE(stack.PVline.moveCount, 1);
+  EXPECT_EQ(moveText(stack.PVline.moves[0]), "a1a8");
+  EXPECT_EQ(stack.PVlinecompact[0], 7);  // a1 (0, 0) to a8 (0, 7)
 }
 
 // With no time at all the first iteration still searches every root move.
@@ -333,7 +339,9 @@ TEST_P(BuildTreeNoMove, ReturnsNoMoveAndLeavesTheBoard) {
   int score = 0;
   move best{};
   const searchHooks hooks = thinkingHooks(nullptr);
-  captureOutput([&] { best = buildTree(s.board, s.lastMove, 4, s.side, &score, &history, &hooks, 0); });
+  captureOutput([&] {
+    best = buildTree(&engineSearch(), s.board, s.lastMove, 4, s.side, &score, &history, &hooks, searchMillis);
+  });
   EXPECT_EQ(isNoMove(best), 1) << moveText(best);
   EXPECT_EQ(boardText(s.board), board);
   EXPECT_EQ(history.top, 2);
@@ -447,7 +455,7 @@ move limitedSearch(setup& s, const searchLimits& limits, Recorder* recorder, int
   clearStack(&history);
   const searchHooks hooks = recorder->hooks();
   const std::string board = boardText(s.board);
-  const move best = searchPosition(s.board, s.lastMove, s.side, limits, score, &history, &hooks);
+  const move best = searchPosition(&engineSearch(), s.board, s.lastMove, s.side, limits, score, &history, &hooks);
   EXPECT_EQ(boardText(s.board), board);
   EXPECT_EQ(history.top, 2);
   return best;
@@ -468,7 +476,7 @@ TEST(SearchPosition, ReportsEveryIterationInOrderWithTheLineItSearched) {
   EXPECT_EQ(moveText(last.best), moveText(best));
   EXPECT_EQ(moveText(recorder.lines.back().moves[0]), moveText(best));
   // The line of the last finished iteration is kept for the front end.
-  EXPECT_EQ(moveText(PVline.moves[0]), moveText(best));
+  EXPECT_EQ(moveText(engineSearch().stack.PVline.moves[0]), moveText(best));
   for (std::size_t i = 0; i < recorder.reports.size(); ++i) {
     const iterationReport& r = recorder.reports[i];
     EXPECT_GE(r.selDepth, r.depth) << "iteration " << i;
@@ -487,9 +495,9 @@ TEST(SearchPosition, NodeLimitEndsTheSearchSoonAfterTheCount) {
   int score = 0;
   const move best = limitedSearch(s, {INT_MAX, NO_TIME_LIMIT, 20000, nullptr, 0}, &recorder, &score);
   EXPECT_EQ(isLegal(best, s.board, s.lastMove), 1);
-  EXPECT_GE(GLOBAL_nodes, 20000);
-  EXPECT_LT(GLOBAL_nodes, 20000 + 2000) << "the count is checked at every move of an inner node";
-  EXPECT_EQ(GLOBAL_interrupt, 1);
+  EXPECT_GE(engineSearch().stack.nodes, 20000);
+  EXPECT_LT(engineSearch().stack.nodes, 20000 + 2000) << "the count is checked at every move of an inner node";
+  EXPECT_EQ(engineSearch().interrupt, 1);
 }
 
 TEST(SearchPosition, RootMovesLimitWhatTheRootPlays) {
@@ -519,7 +527,7 @@ TEST(SearchPosition, StopPollEndsAnUnlimitedSearch) {
   int score = 0;
   const move best = limitedSearch(s, {INT_MAX, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0}, &recorder, &score);
   EXPECT_EQ(recorder.polls, 50);
-  EXPECT_EQ(GLOBAL_interrupt, 1);
+  EXPECT_EQ(engineSearch().interrupt, 1);
   EXPECT_EQ(isLegal(best, s.board, s.lastMove), 1);
 }
 
@@ -533,7 +541,7 @@ TEST(SearchPosition, PollCanBringTheDeadlineForward) {
   const auto start = std::chrono::steady_clock::now();
   const move best = limitedSearch(s, {INT_MAX, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0}, &recorder, &score);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-  EXPECT_EQ(GLOBAL_interrupt, 0);
+  EXPECT_EQ(engineSearch().interrupt, 0);
   EXPECT_EQ(isLegal(best, s.board, s.lastMove), 1);
   ASSERT_FALSE(recorder.reports.empty());
   EXPECT_LE(recorder.reports.back().depth, 2) << "the iteration that first polled ran out of time";

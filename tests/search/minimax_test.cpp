@@ -8,11 +8,13 @@
 #include <ostream>
 #include <string>
 
-#include "frontend/platform.h"
+#include "frontend/prepare.h"
 #include "hash/history.h"
 #include "hash/zobrist.h"
+#include "movegen/move_stack.h"
+#include "platform/platform.h"
+#include "search/driver.h"
 #include "search/minimax.h"
-#include "search/move_stack.h"
 #include "state/make_move.h"
 #include "support/setup.h"
 
@@ -36,10 +38,10 @@ int searchEngineMove(setup& s, const move& m, int depth, positionHistory* histor
   searchLine line;
   line.moveCount = 0;
   int score = 12345;
-  GLOBAL_interrupt = 0;
-  searchContext ctx = makeSearchContext(s.board, s.side, &data, getTime() + 600000, nullptr);
-  miniMax(&ctx, m, moveptr, sortvalptr, -1, 1, depth, -INT_MAX, INT_MAX, nullptr, &score, rootKey, history, 2 * depth,
-          &line);
+  const auto search = makeSearchState(&engineTable(), engineRandom());
+  searchContext ctx = makeSearchContext(search.get(), s.board, s.side, &data, getTime() + 600000, nullptr);
+  miniMax(&ctx, m, search->stack.movelist, search->stack.sortvallist, -1, 1, depth, -INT_MAX, INT_MAX, nullptr, &score,
+          rootKey, history, 2 * depth, &line);
   return score;
 }
 
@@ -213,10 +215,10 @@ TEST(MiniMaxClock, PastDeadlineGivesNoValue) {
   searchLine line;
   line.moveCount = 0;
   int score = 0;
-  GLOBAL_interrupt = 0;
-  searchContext ctx = makeSearchContext(s.board, 'W', &data, getTime() - 1, nullptr);
-  miniMax(&ctx, moveFromText("f1b5", s), moveptr, sortvalptr, -1, 1, 3, -INT_MAX, INT_MAX, nullptr, &score, rootKey,
-          &history, 6, &line);
+  const auto search = makeSearchState(&engineTable(), engineRandom());
+  searchContext ctx = makeSearchContext(search.get(), s.board, 'W', &data, getTime() - 1, nullptr);
+  miniMax(&ctx, moveFromText("f1b5", s), search->stack.movelist, search->stack.sortvallist, -1, 1, 3, -INT_MAX, INT_MAX,
+          nullptr, &score, rootKey, &history, 6, &line);
   EXPECT_EQ(score, NOVAL);
   EXPECT_EQ(boardText(s.board), board);
   EXPECT_EQ(history.top, 2);

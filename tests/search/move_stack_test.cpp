@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "search/move_stack.h"
+#include "movegen/move_stack.h"
+#include "search/node_rules.h"
 #include "support/setup.h"
 
 namespace engine {
@@ -16,11 +17,6 @@ namespace {
 using testing_support::setup;
 using testing_support::setupFromFen;
 using testing_support::squareMove;
-
-TEST(MoveStack, RootPointersAreTheBottomOfTheStack) {
-  EXPECT_EQ(moveptr, &movelist[0]);
-  EXPECT_EQ(sortvalptr, &sortvallist[0]);
-}
 
 TEST(SelectionSort, TakesMovesBestFirstAndLowerIndexOnTies) {
   std::vector<move> moves;

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "eval/evaluate.h"
-#include "search/move_stack.h"
+#include "movegen/move_stack.h"
 #include "search/quiescence.h"
 #include "state/make_move.h"
 #include "support/setup.h"
@@ -56,16 +57,22 @@ const QuiescenceCase kCases[] = {
 };
 // clang-format on
 
+// The move stack of every case.
+moveStack& stack() {
+  static const auto shared = std::make_unique<moveStack>();
+  return *shared;
+}
+
 void fillStackMarks() {
   for (int i = 0; i < 64; ++i) {
-    sortvallist[i] = 12345;
-    movelist[i].fromFile = 9;
+    stack().sortvallist[i] = 12345;
+    stack().movelist[i].fromFile = 9;
   }
 }
 
 int stackMarksIntact() {
   for (int i = 0; i < 64; ++i) {
-    if (sortvallist[i] != 12345 || movelist[i].fromFile != 9) return 0;
+    if (stack().sortvallist[i] != 12345 || stack().movelist[i].fromFile != 9) return 0;
   }
   return 1;
 }
@@ -88,8 +95,8 @@ TEST_P(Tacticaleval, MakesTheMoveItselfAndTakesItBack) {
   const std::string board = testing_support::boardText(s.board);
   const std::string summary = evalText(data);
   int score = 0;
-  tacticaleval(moveFromText(c.moveText, s), moveptr, sortvalptr, s.board, c.turn, -INT_MAX, INT_MAX, c.engineSide,
-               &score, nullptr, &data);
+  tacticaleval(&stack(), moveFromText(c.moveText, s), stack().movelist, stack().sortvallist, s.board, c.turn, -INT_MAX,
+               INT_MAX, c.engineSide, &score, nullptr, &data);
   EXPECT_EQ(score, c.value);
   EXPECT_EQ(testing_support::boardText(s.board), board);
   EXPECT_EQ(evalText(data), summary);
@@ -107,7 +114,8 @@ TEST_P(Tacticaleval, TakesBackAMoveTheCallerMade) {
   executeMove(s.board, m, &data);
   const int hint = NOVAL;
   int score = 0;
-  tacticaleval(m, moveptr, sortvalptr, s.board, c.turn, -INT_MAX, INT_MAX, c.engineSide, &score, &hint, &data);
+  tacticaleval(&stack(), m, stack().movelist, stack().sortvallist, s.board, c.turn, -INT_MAX, INT_MAX, c.engineSide,
+               &score, &hint, &data);
   EXPECT_EQ(score, c.value);
   EXPECT_EQ(testing_support::boardText(s.board), board);
   EXPECT_EQ(evalText(data), summary);
@@ -119,8 +127,8 @@ TEST_P(Tacticaleval, NeverWorseThanStandingPat) {
   setup s = setupFromFen(c.fen);
   evalData data = fullEvalData(s.board);
   int score = 0;
-  tacticaleval(moveFromText(c.moveText, s), moveptr, sortvalptr, s.board, c.turn, -INT_MAX, INT_MAX, c.engineSide,
-               &score, nullptr, &data);
+  tacticaleval(&stack(), moveFromText(c.moveText, s), stack().movelist, stack().sortvallist, s.board, c.turn, -INT_MAX,
+               INT_MAX, c.engineSide, &score, nullptr, &data);
   if (c.turn == 1) {
     EXPECT_GE(score, c.staticValue);
   } else {
@@ -139,7 +147,8 @@ TEST_P(Tacticaleval, StandPatCutOffGeneratesNothing) {
   const int beyondBeta = c.turn == 1 ? c.staticValue - 1 : INT_MAX;
   fillStackMarks();
   int score = 0;
-  tacticaleval(m, moveptr, sortvalptr, s.board, c.turn, beyondAlpha, beyondBeta, c.engineSide, &score, nullptr, &data);
+  tacticaleval(&stack(), m, stack().movelist, stack().sortvallist, s.board, c.turn, beyondAlpha, beyondBeta,
+               c.engineSide, &score, nullptr, &data);
   EXPECT_EQ(score, c.staticValue);
   EXPECT_TRUE(stackMarksIntact());
 }
@@ -151,8 +160,8 @@ TEST_P(Tacticaleval, StaticValueOnTheWindowEdgeLooksAtCaptures) {
   const int alpha = c.turn == 1 ? -INT_MAX : c.staticValue;
   const int beta = c.turn == 1 ? c.staticValue : INT_MAX;
   int score = 0;
-  tacticaleval(moveFromText(c.moveText, s), moveptr, sortvalptr, s.board, c.turn, alpha, beta, c.engineSide, &score,
-               nullptr, &data);
+  tacticaleval(&stack(), moveFromText(c.moveText, s), stack().movelist, stack().sortvallist, s.board, c.turn, alpha,
+               beta, c.engineSide, &score, nullptr, &data);
   EXPECT_EQ(score, c.value);
 }
 
@@ -168,10 +177,12 @@ TEST(TacticalevalCutOff, StrictAgainstBeta) {
   const move m = moveFromText("d8d4", s);
   int score = 0;
   fillStackMarks();
-  tacticaleval(m, moveptr, sortvalptr, s.board, 1, -INT_MAX, -3701, 'W', &score, nullptr, &data);
+  tacticaleval(&stack(), m, stack().movelist, stack().sortvallist, s.board, 1, -INT_MAX, -3701, 'W', &score, nullptr,
+               &data);
   EXPECT_EQ(score, -3700);
   EXPECT_TRUE(stackMarksIntact());
-  tacticaleval(m, moveptr, sortvalptr, s.board, 1, -INT_MAX, -3700, 'W', &score, nullptr, &data);
+  tacticaleval(&stack(), m, stack().movelist, stack().sortvallist, s.board, 1, -INT_MAX, -3700, 'W', &score, nullptr,
+               &data);
   EXPECT_EQ(score, 5150);
   EXPECT_FALSE(stackMarksIntact());
 }
@@ -183,8 +194,8 @@ TEST(TacticalevalIllegal, KingLeftEnPriseIsIllegal) {
   evalData data = fullEvalData(s.board);
   const std::string board = testing_support::boardText(s.board);
   int score = 0;
-  tacticaleval(moveFromText("e1d1", s), moveptr, sortvalptr, s.board, -1, -INT_MAX, INT_MAX, 'W', &score, nullptr,
-               &data);
+  tacticaleval(&stack(), moveFromText("e1d1", s), stack().movelist, stack().sortvallist, s.board, -1, -INT_MAX, INT_MAX,
+               'W', &score, nullptr, &data);
   EXPECT_EQ(score, ILLEGALVAL);
   EXPECT_EQ(testing_support::boardText(s.board), board);
 }
@@ -198,12 +209,12 @@ TEST(TacticalevalStack, NoRoomMeansStandingPat) {
   const move m = moveFromText("d8d4", s);
   const int lastWithRoom = MOVE_STACK_SIZE - MOVE_STACK_HEADROOM;
   int score = 0;
-  tacticaleval(m, movelist + lastWithRoom + 1, sortvallist + lastWithRoom + 1, s.board, 1, -INT_MAX, INT_MAX, 'W',
-               &score, nullptr, &data);
+  tacticaleval(&stack(), m, stack().movelist + lastWithRoom + 1, stack().sortvallist + lastWithRoom + 1, s.board, 1,
+               -INT_MAX, INT_MAX, 'W', &score, nullptr, &data);
   EXPECT_EQ(score, -3700);
   EXPECT_EQ(testing_support::boardText(s.board), board);
-  tacticaleval(m, movelist + lastWithRoom, sortvallist + lastWithRoom, s.board, 1, -INT_MAX, INT_MAX, 'W', &score,
-               nullptr, &data);
+  tacticaleval(&stack(), m, stack().movelist + lastWithRoom, stack().sortvallist + lastWithRoom, s.board, 1, -INT_MAX,
+               INT_MAX, 'W', &score, nullptr, &data);
   EXPECT_EQ(score, 5150);
   EXPECT_EQ(testing_support::boardText(s.board), board);
 }

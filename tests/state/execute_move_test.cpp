@@ -334,21 +334,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, PromotionByte, testing::ValuesIn(kPromotionByteC
 
 // ---------------------------------------------------------------------------
 
-TEST(ExecuteMove, CountsOneNodePerCallAndUndoCountsNone) {
-  setup s = setupFromFen(kInitialFen);
-  const move m = moveFromText("e2e4", s);
-  evalData summary = fullEvalData(s.board);
-  const std::int64_t start = GLOBAL_nodes;
-  executeMove(s.board, m, &summary);
-  EXPECT_EQ(GLOBAL_nodes, start + 1);
-  undoMove(s.board, m, &summary);
-  EXPECT_EQ(GLOBAL_nodes, start + 1);
-  executeMove(s.board, m);
-  EXPECT_EQ(GLOBAL_nodes, start + 2);
-  undoMove(s.board, m);
-  EXPECT_EQ(GLOBAL_nodes, start + 2);
-}
-
 // A record that claims en passant for a king: undoMove complains, puts back
 // only the two squares of the move (the castled rook stays), and takes back
 // a white pawn as for a black en passant capture on the target file.

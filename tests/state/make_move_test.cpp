@@ -124,15 +124,15 @@ TEST_P(CastlingRights, MakeMoveLeavesTheseRights) {
   EXPECT_EQ(asArray(m.castleLost), c.castleLost);
 }
 
-TEST_P(CastlingRights, SetCastlingForMoveLeavesTheseRights) {
+TEST_P(CastlingRights, ClearCastlingForMoveLeavesTheseRights) {
   const RightsCase& c = GetParam();
   const setup s = setupFromFen(c.fen);
   const int fromFile = c.moveText[0] - 'a', fromRank = c.moveText[1] - '1';
   const int toFile = c.moveText[2] - 'a', toRank = c.moveText[3] - '1';
   move record = s.lastMove;
   for (std::int8_t& lost : record.castleLost) lost = 0;
-  record = setCastlingForMove(record, s.board[fromFile * 8 + fromRank], s.board[toFile * 8 + toRank], fromFile,
-                              fromRank, toFile, toRank);
+  clearCastlingForMove(record, s.board[fromFile * 8 + fromRank], s.board[toFile * 8 + toRank], fromFile, fromRank,
+                       toFile, toRank);
   EXPECT_EQ(asArray(record.castle), c.castle);
   EXPECT_EQ(asArray(record.castleLost), c.castleLost);
 }

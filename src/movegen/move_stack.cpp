@@ -1,20 +1,10 @@
-// Move stack, principal-variation records and the per-node search rules.
-#include "search/move_stack.h"
-
-#include "rules/check.h"
+// Move selection and principal-variation lines.
+#include "movegen/move_stack.h"
 
 #include <algorithm>
 #include <functional>
 
 namespace engine {
-
-move movelist[MOVE_STACK_SIZE];
-int sortvallist[MOVE_STACK_SIZE];
-move* const moveptr = movelist;
-int* const sortvalptr = sortvallist;
-searchLine PVline;
-int PVlinecompact[MAX_LINE];
-int GLOBAL_interrupt = 0;
 
 move selectionSort(move* moves, int* values, int n) {
   int best = -1;
@@ -116,42 +106,6 @@ move nextInOrder(move* moves, int* values, int n, moveOrder* order, int* followi
   const int left = n - SORT_AFTER;
   *following = position + 1 < left ? keyIndex(values[position + 1]) : -1;
   return moves[position < left ? keyIndex(values[position]) : 0];
-}
-
-int isNewBest(int turn, int value, int* best) {
-  if (value == ILLEGALVAL || value == NOVAL) return 0;
-  const int taken = *best == NOVAL || (turn == 1 && value > *best) || (turn == -1 && value < *best);
-  if (taken) *best = value;
-  return taken;
-}
-
-int checkPruning(int turn, const int* value, int* alpha, int* beta, int* bound) {
-  if (turn == 1) {
-    if (*value > *beta) {
-      if (bound) *bound = BOUND_LOWER;
-      return 1;
-    }
-    if (*value > *alpha) {
-      *alpha = *value;
-      if (bound) *bound = BOUND_EXACT;
-    }
-  } else if (turn == -1) {
-    if (*value < *alpha) {
-      if (bound) *bound = BOUND_UPPER;
-      return 1;
-    }
-    if (*value < *beta) {
-      *beta = *value;
-      if (bound) *bound = BOUND_EXACT;
-    }
-  }
-  return 0;
-}
-
-int determineMateVal(const char* board, move /*lastMove*/, char engineSide, int /*turn*/, int ply) {
-  if (inCheckWrapper(engineSide, board)) return 1000 * ply - MATEVAL;
-  if (inCheckWrapper(engineSide == 'W' ? 'B' : 'W', board)) return MATEVAL - 1000 * ply;
-  return 0;
 }
 
 void prependLine(searchLine* line, move first, const searchLine* rest) {

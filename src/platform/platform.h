@@ -1,6 +1,6 @@
-// The only place that speaks to the operating system: waiting input on
-// standard input, low-level reads, a monotonic clock, a sleep and the
-// memory of big tables.
+// The bottom layer, which any folder may include: the only place that speaks
+// to the operating system (waiting input on standard input, low-level reads,
+// a monotonic clock, a sleep and the memory of big tables).
 #pragma once
 
 #include <cstddef>

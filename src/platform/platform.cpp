@@ -1,5 +1,5 @@
 // POSIX implementation of the platform calls.
-#include "frontend/platform.h"
+#include "platform/platform.h"
 
 #include <fcntl.h>
 #include <poll.h>

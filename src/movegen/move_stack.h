@@ -1,7 +1,10 @@
-// The search's shared memory and its small rules: the move stack every ply
-// writes its moves to, the principal-variation records, the interrupt flag,
-// move selection, the new-best and cut-off rules, and the mate value.
+// The move stack every ply of a search writes its moves to, with what the
+// generators share with the search beside it: the principal variation of the
+// last completed iteration, whose moves are ordered early, and the node count,
+// which takes in every king-safety probe. Also move selection and lines.
 #pragma once
+
+#include <cstdint>
 
 #include "state/records.h"
 
@@ -17,13 +20,23 @@ struct searchLine {
 };
 static_assert(sizeof(searchLine) == sizeof(int) + MAX_LINE * sizeof(move), "a line is a count and room for 64 moves");
 
-extern move movelist[MOVE_STACK_SIZE];    // generated moves of every ply of the current search
-extern int sortvallist[MOVE_STACK_SIZE];  // their ordering values; NOVAL once selected
-extern move* const moveptr;               // &movelist[0], the root's moveTop
-extern int* const sortvalptr;             // &sortvallist[0], the root's sortTop
-extern searchLine PVline;                 // line of the last completed iteration (driver writes)
-extern int PVlinecompact[MAX_LINE];       // the same moves as compactMoves
-extern int GLOBAL_interrupt;              // set by the search on a stopping command; driver clears
+// One search's stack. It is large: give it a home on the heap, not on a
+// thread's stack. Nothing in it needs setting up but the line, which starts
+// empty; the search carries the line over from one search to the next.
+struct moveStack {
+  move movelist[MOVE_STACK_SIZE];    // generated moves of every ply; the root's moveTop is movelist
+  int sortvallist[MOVE_STACK_SIZE];  // their ordering values; NOVAL once selected
+  searchLine PVline{};               // line of the last completed iteration (the driver writes it)
+  int PVlinecompact[MAX_LINE]{};     // the same moves as compactMoves
+  std::int64_t nodes = 0;            // moves made and king-safety probes since the search began
+};
+
+// A node that generates needs this many slots above its moveTop; one with
+// less room left does not generate.
+inline constexpr int MOVE_STACK_HEADROOM = 256;
+inline int hasMoveStackRoom(const moveStack* stack, const move* moveTop) {
+  return moveTop - stack->movelist + MOVE_STACK_HEADROOM <= MOVE_STACK_SIZE;
+}
 
 // The move with the highest ordering value not yet taken (lower index on
 // ties); its value becomes NOVAL. Called at most n times on the same n moves.
@@ -47,15 +60,6 @@ struct moveOrder {
 };
 moveOrder prepareOrdering(int* values, int n);
 move nextInOrder(move* moves, int* values, int n, moveOrder* order, int* following);
-
-// Takes `value` as the new best (1) or not (0) by the rule of the side to move.
-int isNewBest(int turn, int value, int* best);
-
-// After a new best: 1 for a strict cut-off, else narrows the window. `bound` may be null.
-int checkPruning(int turn, const int* value, int* alpha, int* beta, int* bound);
-
-// Value of a position without legal moves at `ply`, from the engine's view.
-int determineMateVal(const char* board, move lastMove, char engineSide, int turn, int ply);
 
 // A line of `first` followed by the moves of `rest`, cut at MAX_LINE moves.
 void prependLine(searchLine* line, move first, const searchLine* rest);

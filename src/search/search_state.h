@@ -1,0 +1,27 @@
+// One search's working memory, owned by whoever runs the search and lent to
+// each call: the move stack, the line carried from one search to the next,
+// the node count, the interrupt flag, the random stream that chooses between
+// equal root moves, and the table the search reads and writes. Two searches running at once each need their own; they may share
+// nothing but a table that is built to be shared.
+#pragma once
+
+#include <memory>
+
+#include "hash/random.h"
+#include "hash/transposition.h"
+#include "movegen/move_stack.h"
+
+namespace engine {
+
+struct searchState {
+  moveStack stack;                      // movelist, sortvallist, PVline, PVlinecompact, nodes
+  int interrupt = 0;                    // set by the search on a stopping command or the node limit
+  transpositionTable* table = nullptr;  // never null while a search runs
+  randomSource random;                  // the search's own stream
+};
+
+// A fresh search object over `table`, with an empty line, no nodes and the
+// stream `random` as it stands.
+std::unique_ptr<searchState> makeSearchState(transpositionTable* table, const randomSource& random);
+
+}  // namespace engine
