@@ -1,5 +1,5 @@
 # Wraps CMake: the release build lives in build/, the tests in build-test/
-# (optimised, assertions on), the sanitizer build in build-san/.
+# (optimised, assertions on), the sanitizer builds in build-san/ and build-tsan/.
 #
 #   make EXE=PATH        the release build, copied to PATH (as testing
 #                        frameworks build an engine: make EXE=x, then ./x bench)
@@ -11,7 +11,7 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 EXE ?=
 
-.PHONY: all build run test sanitize bench format install uninstall clean
+.PHONY: all build run test sanitize tsan bench format install uninstall clean
 
 all: build
 ifneq ($(strip $(EXE)),)
@@ -35,6 +35,12 @@ sanitize:
 	cmake --build build-san -j $(JOBS)
 	ctest --test-dir build-san --output-on-failure -j $(JOBS) -LE slow
 
+# The searches that run on several threads, under the thread sanitizer.
+tsan:
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE_THREAD=ON -DWARNINGS_AS_ERRORS=ON
+	cmake --build build-tsan -j $(JOBS) --target search_tests
+	./build-tsan/tests/search_tests --gtest_filter='Threads*'
+
 bench: build
 	./tools/bench.sh
 
@@ -51,4 +57,4 @@ format:
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
 
 clean:
-	rm -rf build build-test build-san
+	rm -rf build build-test build-san build-tsan
