@@ -471,6 +471,9 @@ int go(uciSession* s, const char* arguments) {
   limits.nodeLimit = params.nodes >= 0 ? params.nodes : NO_NODE_LIMIT;
   limits.rootMoves = params.searchMoveCount > 0 ? params.searchMoves : nullptr;
   limits.rootMoveCount = params.searchMoveCount > 0 ? params.searchMoveCount : 0;
+  // A search the client waits on for a depth, a node count or a time ends
+  // once a mate is proven; one that waits for "stop" goes on.
+  limits.endOnProvenMate = !params.infinite && !params.ponder;
 
   // 2. The search, which reads the input while it runs.
   uciSearch search{};

@@ -97,6 +97,7 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
       ++depth;
       alpha = value - 500;
       beta = value + 500;
+      if (limits.endOnProvenMate && (value >= HASHMATEVAL || value <= -HASHMATEVAL)) break;
     }
     if (state->interrupt) break;
   } while (now < ctx.deadline && depth <= lastDepth);

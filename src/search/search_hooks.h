@@ -55,6 +55,10 @@ struct searchLimits {
   std::int64_t nodeLimit;   // stop after about this many nodes, or NO_NODE_LIMIT
   const int* rootMoves;     // compactMoves the root may play; null for all of them
   int rootMoveCount;
+  // 1: the search ends after the first whole iteration whose value is a
+  // mate, for either side. Deeper iterations could only find a shorter
+  // mate, and a client that asked for a depth would wait for nothing.
+  int endOnProvenMate = 0;
 };
 
 }  // namespace engine

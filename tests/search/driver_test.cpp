@@ -547,5 +547,53 @@ TEST(SearchPosition, PollCanBringTheDeadlineForward) {
   EXPECT_LE(recorder.reports.back().depth, 2) << "the iteration that first polled ran out of time";
 }
 
+// A mate proven by a whole iteration ends a search that asked for it, for
+// the mating side and for the side being mated; the move kept is the one
+// the mating line starts with.
+struct ProvenMateCase {
+  const char* name;
+  const char* fen;
+  int mating;  // 1 when the side to move mates, -1 when it is mated
+};
+
+void PrintTo(const ProvenMateCase& c, std::ostream* os) { *os << c.name; }
+
+const ProvenMateCase kProvenMates[] = {
+    {"MateInOne", kMateInOne, 1},
+    {"BlackMatesInThree", "r1b1kb1r/pppp1ppp/5q2/4n3/3KP3/2N3PN/PPP4P/R1BQ1B1R b kq - 0 1", 1},
+    {"BlackIsMatedInOne", "r5Qk/6pp/7N/8/8/8/6PP/6K1 b - - 1 1", -1},
+    {"RookMatesInThree", "2k5/8/8/3K4/8/8/8/6R1 w - - 0 1", 1},
+};
+
+class ProvenMate : public testing::TestWithParam<ProvenMateCase> {};
+
+TEST_P(ProvenMate, EndsTheSearchThatAskedForIt) {
+  const ProvenMateCase& c = GetParam();
+  setup s = setupFromFen(c.fen);
+  Recorder recorder;
+  int score = 0;
+  searchLimits limits{12, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
+  limits.endOnProvenMate = 1;
+  const move best = limitedSearch(s, limits, &recorder, &score);
+  ASSERT_FALSE(recorder.reports.empty());
+  const iterationReport& last = recorder.reports.back();
+  EXPECT_LT(last.depth, 12);
+  EXPECT_EQ(last.outsideWindow, 0);
+  if (c.mating > 0) EXPECT_GE(last.value, HASHMATEVAL);
+  else EXPECT_LE(last.value, -HASHMATEVAL);
+  EXPECT_EQ(score, last.value);
+  ASSERT_GE(recorder.lines.back().moveCount, 1);
+  EXPECT_EQ(moveText(recorder.lines.back().moves[0]), moveText(best));
+  // Without the flag the next iteration is searched.
+  Recorder goesOn;
+  limits.maxDepth = last.depth + 1;
+  limits.endOnProvenMate = 0;
+  limitedSearch(s, limits, &goesOn, &score);
+  EXPECT_EQ(goesOn.reports.back().depth, last.depth + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProvenMate, testing::ValuesIn(kProvenMates),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace engine
