@@ -3,6 +3,7 @@
 // pondering, analysis) share the table.
 #include "hash/transposition.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,18 @@ namespace {
 
 constexpr long long MEGABYTE = 1048576;
 constexpr int SLOTS_IN_PERMILL = 1000;
+
+// Searches on several threads share a table: every field is read and
+// written whole, as a relaxed atomic, which costs a plain load or store.
+template <typename T>
+T load(const T& field) {
+  return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_relaxed);
+}
+
+template <typename T>
+void store(T& field, T value) {
+  std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
+}
 
 std::size_t tableBytes(const transpositionTable& t) { return static_cast<std::size_t>(t.megabytes * MEGABYTE); }
 
@@ -71,13 +84,54 @@ int transpositionPermill(const transpositionTable& table) {
   if (!table.slots) return 0;
   const std::uint64_t counted = table.mask + 1 < SLOTS_IN_PERMILL ? table.mask + 1 : SLOTS_IN_PERMILL;
   int used = 0;
-  for (std::uint64_t i = 0; i < counted; ++i) used += table.slots[i].keyLow != 0 || table.slots[i].keyHigh != 0;
+  for (std::uint64_t i = 0; i < counted; ++i) {
+    used += load(table.slots[i].keyLow) != 0 || load(table.slots[i].keyHigh) != 0;
+  }
   return used;
 }
 
+namespace {
+
+// A slot's fields as one search read them, and the check that ties them to
+// the key: a slot that two searches wrote at once holds fields of both, and
+// then its key no longer matches.
+struct slotView {
+  unsigned keyLow, keyHigh;
+  int depth, bound, singleReply, value, bestMove;
+};
+
+unsigned fieldCheck(int depth, int bound, int singleReply, int value, int bestMove) {
+  return static_cast<unsigned>(value) * 0x9E3779B1u ^ static_cast<unsigned>(depth) * 0x85EBCA77u ^
+         static_cast<unsigned>(bestMove) * 0xC2B2AE3Du ^ static_cast<unsigned>(bound) << 28 ^
+         static_cast<unsigned>(singleReply) << 30;
+}
+
+slotView read(const hashEntry& slot) {
+  slotView view{load(slot.keyLow), load(slot.keyHigh),      load(slot.depth),   load(slot.bound),
+                load(slot.singleReply), load(slot.value), load(slot.bestMove)};
+  view.keyHigh ^= fieldCheck(view.depth, view.bound, view.singleReply, view.value, view.bestMove);
+  return view;
+}
+
+void write(hashEntry& slot, unsigned keyLow, unsigned keyHigh, int depth, int bound, int singleReply, int value,
+           int origin, int bestMove) {
+  store(slot.keyLow, keyLow);
+  store(slot.keyHigh, keyHigh ^ fieldCheck(depth, bound, singleReply, value, bestMove));
+  store(slot.depth, depth);
+  store(slot.bound, bound);
+  store(slot.singleReply, singleReply);
+  store(slot.value, value);
+  store(slot.origin, origin);
+  store(slot.bestMove, bestMove);
+}
+
+}  // namespace
+
+unsigned storedKeyHigh(const hashEntry& slot) { return read(slot).keyHigh; }
+
 int probeHash(const transpositionTable& table, int depth, int alpha, int beta, unsigned keyLow, unsigned keyHigh,
               char engineSide, int* singleReply, int* hashMove) {
-  const hashEntry& slot = table.slots[keyLow & table.mask];
+  const slotView slot = read(table.slots[keyLow & table.mask]);
   if (slot.keyLow != keyLow || slot.keyHigh != keyHigh) return NOVAL;
   if (slot.value == ILLEGALVAL) return ILLEGALVAL;
   const int value = engineSide == 'B' ? -slot.value : slot.value;
@@ -103,36 +157,32 @@ void recordHash(transpositionTable& table, int origin, unsigned keyLow, unsigned
                 char engineSide, int value, int singleReply, const move* bestMove) {
   if (value == NOVAL) return;
   if (bestMove && bestMove->enPassant == 1) return;
-  hashEntry& slot = table.slots[keyLow & table.mask];
+  hashEntry& entry = table.slots[keyLow & table.mask];
   const int compact =
       bestMove ? makeCompactMove(bestMove->fromFile, bestMove->fromRank, bestMove->toFile, bestMove->toRank) : NOVAL;
   // A mate-class slot of the same position stays; at most its move changes.
+  const slotView slot = read(entry);
   if (slot.keyLow == keyLow && slot.keyHigh == keyHigh && (slot.value == HASHMATEVAL || slot.value == -HASHMATEVAL)) {
-    if (bestMove && value == slot.value) slot.bestMove = compact;
+    if (bestMove && value == slot.value) {
+      write(entry, keyLow, keyHigh, slot.depth, slot.bound, slot.singleReply, slot.value, load(entry.origin), compact);
+    }
     return;
   }
-  slot.keyLow = keyLow;
-  slot.keyHigh = keyHigh;
-  slot.bound = boundForView(bound, engineSide);
-  slot.singleReply = singleReply;
-  slot.origin = origin;
+  const int viewBound = boundForView(bound, engineSide);
   if (value == ILLEGALVAL) {
-    slot.value = ILLEGALVAL;
-    slot.depth = depth;
-    slot.bestMove = NOVAL;
+    write(entry, keyLow, keyHigh, depth, viewBound, singleReply, ILLEGALVAL, origin, NOVAL);
     return;
   }
-  int stored = value;
-  slot.depth = depth;
+  int stored = value, storedDepth = depth;
   if (value >= HASHMATEVAL) {
-    slot.depth = INT_MAX;
+    storedDepth = INT_MAX;
     stored = HASHMATEVAL;
   } else if (value <= -HASHMATEVAL) {
-    slot.depth = INT_MAX;
+    storedDepth = INT_MAX;
     stored = -HASHMATEVAL;
   }
-  slot.value = engineSide == 'B' ? -stored : stored;
-  slot.bestMove = compact;
+  write(entry, keyLow, keyHigh, storedDepth, viewBound, singleReply, engineSide == 'B' ? -stored : stored, origin,
+        compact);
 }
 
 }  // namespace engine

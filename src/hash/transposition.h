@@ -10,9 +10,13 @@
 
 namespace engine {
 
-// One slot, eight 32-bit fields.
+// One slot, eight 32-bit fields. Searches on several threads may share a
+// table: each field is read and written whole, and keyHigh is kept mixed
+// with a check of the fields a probe reads, so that a slot holding the
+// fields of two stores at once answers no key.
 struct hashEntry {
-  unsigned keyLow, keyHigh;  // the position's key
+  unsigned keyLow;           // the position's key, low half
+  unsigned keyHigh;          // its high half, XOR the check of depth, bound, singleReply, value and bestMove
   int depth;                 // remaining depth searched; 2147483647 for a mate-class value
   int bound;                 // BOUND_EXACT, BOUND_UPPER or BOUND_LOWER; from White's point of view
   int singleReply;           // 1 when the position had a single move to play
@@ -21,6 +25,9 @@ struct hashEntry {
   int bestMove;              // compactMove, NOVAL for none
 };
 static_assert(sizeof(hashEntry) == 32, "a slot is eight 32-bit fields");
+
+// The high half of the key that `slot` answers.
+unsigned storedKeyHigh(const hashEntry& slot);
 
 // Table sizes in MiB (1048576 bytes). The table takes the largest
 // power-of-two number of slots that fits: 32 MiB is 2^20 slots.

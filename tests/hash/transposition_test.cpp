@@ -180,12 +180,36 @@ TEST(RecordHash, WritesTheSlotFields) {
   recordHash(table(), 5, keyLow, keyHigh, 6, 0, 'W', -1234, 1, &kE2E4);
   const hashEntry& slot = slotOf(keyLow);
   EXPECT_EQ(slot.keyLow, keyLow);
-  EXPECT_EQ(slot.keyHigh, keyHigh);
+  EXPECT_EQ(storedKeyHigh(slot), keyHigh);
   EXPECT_EQ(slot.depth, 6);
   EXPECT_EQ(slot.singleReply, 1);
   EXPECT_EQ(slot.value, -1234);
   EXPECT_EQ(slot.origin, 5);
   EXPECT_EQ(slot.bestMove, E2E4);
+}
+
+// Two searches on two threads may store into one slot at once; a slot left
+// with fields of both stores must answer neither key.
+TEST(RecordHash, ASlotWithFieldsOfTwoStoresAnswersNoKey) {
+  const unsigned keyLow = 0x51ed270bu, keyHigh = 0x9a3b4c5du;
+  const struct {
+    const char* field;
+    void (*tear)(hashEntry& slot);
+  } tears[] = {
+      {"value", [](hashEntry& slot) { slot.value = 250; }},
+      {"depth", [](hashEntry& slot) { slot.depth = 9; }},
+      {"bound", [](hashEntry& slot) { slot.bound = 2; }},
+      {"bestMove", [](hashEntry& slot) { slot.bestMove = G1F3; }},
+      {"singleReply", [](hashEntry& slot) { slot.singleReply = 1; }},
+  };
+  for (const auto& t : tears) {
+    recordHash(table(), 7, keyLow, keyHigh, 4, 0, 'W', 120, 0, &kE2E4);
+    ASSERT_EQ(probeHash(table(), 4, -1000, 1000, keyLow, keyHigh, 'W', nullptr, nullptr), 120);
+    t.tear(table().slots[keyLow & table().mask]);
+    int hashMove = NOT_WRITTEN;
+    EXPECT_EQ(probeHash(table(), 0, -1000, 1000, keyLow, keyHigh, 'W', nullptr, &hashMove), NOVAL) << t.field;
+    EXPECT_EQ(hashMove, NOT_WRITTEN) << t.field;
+  }
 }
 
 TEST(RecordHash, BlackValueIsKeptFromWhitesSide) {
