@@ -39,7 +39,7 @@ sanitize:
 tsan:
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE_THREAD=ON -DWARNINGS_AS_ERRORS=ON
 	cmake --build build-tsan -j $(JOBS) --target search_tests
-	./build-tsan/tests/search_tests --gtest_filter='Threads*'
+	./build-tsan/tests/search_tests --gtest_filter='Threads*:*/ThreadsTeam.*'
 
 bench: build
 	./tools/bench.sh

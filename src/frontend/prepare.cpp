@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "rules/game_end.h"
 #include "search/driver.h"
+#include "search/threads.h"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ struct preparedEngine {
   transpositionTable table;
   randomSource random;
   std::unique_ptr<searchState> search;
+  std::unique_ptr<searchTeam> team;  // the search's helpers: Threads less one
 };
 
 preparedEngine& prepared() {
@@ -41,7 +43,10 @@ void prepareEngine(unsigned seed) {
     std::fprintf(stderr, "no memory for the transposition table\n");
     std::abort();
   }
+  if (engine.team) engine.team->resize(0);
   engine.search = makeSearchState(&engine.table, engine.random);
+  engine.team = std::make_unique<searchTeam>(&engine.table);
+  engine.search->team = engine.team.get();
 }
 
 transpositionTable& engineTable() { return prepared().table; }
@@ -49,5 +54,9 @@ transpositionTable& engineTable() { return prepared().table; }
 searchState& engineSearch() { return *prepared().search; }
 
 const randomSource& engineRandom() { return prepared().random; }
+
+void setEngineThreads(int threads) { prepared().team->resize(threads - 1); }
+
+int engineThreads() { return prepared().team->size() + 1; }
 
 }  // namespace engine

@@ -27,4 +27,10 @@ searchState& engineSearch();
 // The random stream as prepareEngine left it, for further search objects.
 const randomSource& engineRandom();
 
+// Threads the engine's searches use: 1 (the start-up value) searches alone,
+// more add helpers beside it over the same table. Only between searches.
+inline constexpr int MAX_THREADS = 256;
+void setEngineThreads(int threads);
+int engineThreads();
+
 }  // namespace engine

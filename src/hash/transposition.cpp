@@ -4,6 +4,7 @@
 #include "hash/transposition.h"
 
 #include <atomic>
+#include <bit>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -101,14 +102,14 @@ struct slotView {
 };
 
 unsigned fieldCheck(int depth, int bound, int singleReply, int value, int bestMove) {
-  return static_cast<unsigned>(value) * 0x9E3779B1u ^ static_cast<unsigned>(depth) * 0x85EBCA77u ^
-         static_cast<unsigned>(bestMove) * 0xC2B2AE3Du ^ static_cast<unsigned>(bound) << 28 ^
-         static_cast<unsigned>(singleReply) << 30;
+  const auto bits = [](int field) { return static_cast<unsigned>(field); };
+  return bits(value) ^ std::rotl(bits(depth), 8) ^ std::rotl(bits(bestMove), 16) ^ bits(bound) << 28 ^
+         bits(singleReply) << 30;
 }
 
 slotView read(const hashEntry& slot) {
-  slotView view{load(slot.keyLow), load(slot.keyHigh),      load(slot.depth),   load(slot.bound),
-                load(slot.singleReply), load(slot.value), load(slot.bestMove)};
+  slotView view{load(slot.keyLow),      load(slot.keyHigh), load(slot.depth),   load(slot.bound),
+                load(slot.singleReply), load(slot.value),   load(slot.bestMove)};
   view.keyHigh ^= fieldCheck(view.depth, view.bound, view.singleReply, view.value, view.bestMove);
   return view;
 }
@@ -131,7 +132,9 @@ unsigned storedKeyHigh(const hashEntry& slot) { return read(slot).keyHigh; }
 
 int probeHash(const transpositionTable& table, int depth, int alpha, int beta, unsigned keyLow, unsigned keyHigh,
               char engineSide, int* singleReply, int* hashMove) {
-  const slotView slot = read(table.slots[keyLow & table.mask]);
+  const hashEntry& entry = table.slots[keyLow & table.mask];
+  if (load(entry.keyLow) != keyLow) return NOVAL;
+  const slotView slot = read(entry);
   if (slot.keyLow != keyLow || slot.keyHigh != keyHigh) return NOVAL;
   if (slot.value == ILLEGALVAL) return ILLEGALVAL;
   const int value = engineSide == 'B' ? -slot.value : slot.value;
@@ -161,7 +164,7 @@ void recordHash(transpositionTable& table, int origin, unsigned keyLow, unsigned
   const int compact =
       bestMove ? makeCompactMove(bestMove->fromFile, bestMove->fromRank, bestMove->toFile, bestMove->toRank) : NOVAL;
   // A mate-class slot of the same position stays; at most its move changes.
-  const slotView slot = read(entry);
+  const slotView slot = load(entry.keyLow) == keyLow ? read(entry) : slotView{};
   if (slot.keyLow == keyLow && slot.keyHigh == keyHigh && (slot.value == HASHMATEVAL || slot.value == -HASHMATEVAL)) {
     if (bestMove && value == slot.value) {
       write(entry, keyLow, keyHigh, slot.depth, slot.bound, slot.singleReply, slot.value, load(entry.origin), compact);

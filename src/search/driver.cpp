@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "rules/check.h"
 #include "search/minimax.h"
+#include "search/threads.h"
 #include "state/make_move.h"
 #include "state/position.h"
 
@@ -53,7 +54,7 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
 
   // 1. Root key, window, clock and counters.
   const std::uint64_t rootKey = generateHashKey(board, lastMove, engineSide);
-  int alpha = -INT_MAX, beta = INT_MAX, depth = 1;
+  int alpha = -INT_MAX, beta = INT_MAX, depth = limits.firstDepth > 1 ? limits.firstDepth : 1;
   const std::int64_t start = getTime();
   const std::int64_t deadline = limits.timeBudget == NO_TIME_LIMIT ? INT64_MAX / 2 : start + limits.timeBudget;
   searchContext ctx = makeSearchContext(state, board, engineSide, &rootData, deadline, hooks);
@@ -66,6 +67,9 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
   searchLine rootLine;
   rootLine.moveCount = 0;
   std::int64_t now;
+  searchTeam* const team = state->team && state->team->size() > 0 ? state->team : nullptr;
+  if (team) team->start(board, lastMove, engineSide, limits, *history);
+  ctx.team = team;
 
   // 2. Iterations.
   do {
@@ -80,8 +84,8 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
       if (value < alpha) working = saved;
       else saved = working;
       if (hooks && hooks->iterationDone) {
-        const iterationReport report{depth,       ctx.selDepth, value,   outsideWindow, value < alpha,
-                                     now - start, stack.nodes,  working, &rootLine};
+        const iterationReport report{depth,       ctx.selDepth,    value,   outsideWindow, value < alpha,
+                                     now - start, nodesSoFar(ctx), working, &rootLine};
         hooks->iterationDone(report, hooks->frontEnd);
       }
     }
@@ -102,8 +106,10 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
     if (state->interrupt) break;
   } while (now < ctx.deadline && depth <= lastDepth);
 
-  // 3. Summary.
-  if (hooks && hooks->searchDone) hooks->searchDone(searchSummary{depth, now - start, stack.nodes}, hooks->frontEnd);
+  // 3. Summary, once the helpers have stopped: their nodes count too.
+  if (team) team->stop();
+  if (hooks && hooks->searchDone)
+    hooks->searchDone(searchSummary{depth, now - start, nodesSoFar(ctx)}, hooks->frontEnd);
   return saved;
 }
 

@@ -15,6 +15,7 @@
 #include "rules/legality.h"
 #include "search/node_rules.h"
 #include "search/quiescence.h"
+#include "search/threads.h"
 #include "state/make_move.h"
 
 namespace engine {
@@ -99,9 +100,13 @@ void notify(const searchContext* ctx, const char* format, int ply) {
 // past the deadline so that every move loop stops.
 std::int64_t pollAndReadClock(searchContext* ctx) {
   std::int64_t now = ctx->clock.read();
-  if (ctx->nodeLimit != NO_NODE_LIMIT && ctx->stack->nodes >= ctx->nodeLimit) ctx->state->interrupt = 1;
+  if (ctx->nodeLimit != NO_NODE_LIMIT && nodesSoFar(*ctx) >= ctx->nodeLimit) ctx->state->interrupt = 1;
+  // A helper stops with the search it helps, and tells it its nodes.
+  const std::atomic<int>* stopAll = ctx->state->stopAll;
+  if (stopAll && stopAll->load(std::memory_order_relaxed)) ctx->state->interrupt = 1;
   if (now != ctx->lastPollTick) {
     ctx->lastPollTick = now;
+    if (stopAll) ctx->state->toldNodes.store(ctx->stack->nodes, std::memory_order_relaxed);
     const searchHooks* hooks = ctx->hooks;
     if (hooks && hooks->stopRequested && hooks->stopRequested(hooks->frontEnd, &ctx->deadline)) {
       ctx->state->interrupt = 1;
@@ -455,21 +460,12 @@ int rootMoveAllowed(const int* rootMoves, int rootMoveCount, const move& candida
 
 searchContext makeSearchContext(searchState* state, char* board, char engineSide, evalData* data, std::int64_t deadline,
                                 const searchHooks* hooks) {
-  return {state,
-          &state->stack,
-          state->table,
-          board,
-          engineSide,
-          data,
-          deadline,
-          NO_NODE_LIMIT,
-          hooks,
-          nullptr,
-          0,
-          0,
-          searchClock{getTime},
-          -1};
+  return {
+      state, &state->stack,        state->table, board,  engineSide, data, deadline, NO_NODE_LIMIT, hooks, nullptr, 0,
+      0,     searchClock{getTime}, -1,           nullptr};
 }
+
+std::int64_t nodesSoFar(const searchContext& ctx) { return ctx.stack->nodes + (ctx.team ? ctx.team->nodes() : 0); }
 
 void miniMax(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, int turn, int ply, int depth, int alpha,
              int beta, move* bestMove, int* score, std::uint64_t hashKey, positionHistory* history, int extensionBudget,

@@ -30,7 +30,11 @@ struct searchContext {
   int selDepth;               // deepest ply reached; the driver resets it per iteration
   searchClock clock;          // the node clock, see search_clock.h
   std::int64_t lastPollTick;  // clock reading of the last look at the input
+  searchTeam* team;           // helpers searching beside this search, or null
 };
+
+// Nodes searched so far: this search's, and its helpers' as last told.
+std::int64_t nodesSoFar(const searchContext& ctx);
 
 // 1 when the root may play `candidate`: `rootMoves` is null (every move)
 // or lists its compactMove.

@@ -59,6 +59,7 @@ struct searchLimits {
   // mate, for either side. Deeper iterations could only find a shorter
   // mate, and a client that asked for a depth would wait for nothing.
   int endOnProvenMate = 0;
+  int firstDepth = 1;  // the first iteration's depth
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 // nothing but a table that is built to be shared.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include "hash/random.h"
@@ -13,11 +15,18 @@
 
 namespace engine {
 
+class searchTeam;  // search/threads.h
+
 struct searchState {
   moveStack stack;                      // movelist, sortvallist, PVline, PVlinecompact, nodes
   int interrupt = 0;                    // set by the search on a stopping command or the node limit
   transpositionTable* table = nullptr;  // never null while a search runs
   randomSource random;                  // the search's own stream
+  searchTeam* team = nullptr;           // helpers that search beside this object's searches; may be null
+  // For a helper: the flag of the search it helps, which ends its search
+  // when set, and its node count as last told to that search.
+  const std::atomic<int>* stopAll = nullptr;
+  std::atomic<std::int64_t> toldNodes{0};
 };
 
 // A fresh search object over `table`, with an empty line, no nodes and the

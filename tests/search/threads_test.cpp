@@ -3,14 +3,19 @@
 // one after the other.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "hash/history.h"
 #include "hash/transposition.h"
+#include "rules/legality.h"
 #include "search/driver.h"
+#include "search/threads.h"
 #include "support/setup.h"
 
 namespace engine {
@@ -43,8 +48,8 @@ searchRun searchAlone(const char* fen, int depth, unsigned seed) {
   for (int pass = 0; pass < 2; ++pass) {
     positionHistory history;
     clearStack(&history);
-    const move best = buildTree(state.get(), s.board, s.lastMove, depth, s.side, &run.score, &history, nullptr,
-                                NO_TIME_LIMIT);
+    const move best =
+        buildTree(state.get(), s.board, s.lastMove, depth, s.side, &run.score, &history, nullptr, NO_TIME_LIMIT);
     run.best = text(best);
     run.nodes += state->stack.nodes;
   }
@@ -76,6 +81,103 @@ TEST(ThreadsTwoSearchObjects, RunTogetherExactlyAsOneAfterTheOther) {
 
   expectSame(firstTogether, firstAlone, "first position");
   expectSame(secondTogether, secondAlone, "second position");
+}
+
+// A search with helpers beside it: what it plays and reports, and its
+// helpers all stopped when it returns.
+struct TeamCounts {
+  std::vector<std::int64_t> reportedNodes;
+  std::int64_t summaryNodes = -1;
+  int polls = 0, stopAtPoll = -1;
+  static void iteration(const iterationReport& r, void* self) {
+    static_cast<TeamCounts*>(self)->reportedNodes.push_back(r.nodes);
+  }
+  static void done(const searchSummary& summary, void* self) {
+    static_cast<TeamCounts*>(self)->summaryNodes = summary.nodes;
+  }
+  static int poll(void* self, std::int64_t*) {
+    auto* me = static_cast<TeamCounts*>(self);
+    return ++me->polls == me->stopAtPoll;
+  }
+};
+
+class ThreadsTeam : public testing::TestWithParam<int> {};
+
+TEST_P(ThreadsTeam, SearchesToADepthAndCountsEveryThreadsNodes) {
+  transpositionTable table;
+  ASSERT_EQ(resizeTransposition(&table, 4), 1);
+  const auto state = makeSearchState(&table, randomSource(3));
+  searchTeam team(&table);
+  team.resize(GetParam() - 1);
+  state->team = &team;
+  setup s = setupFromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
+  TeamCounts counts;
+  const searchHooks hooks{TeamCounts::iteration, TeamCounts::done, TeamCounts::poll, nullptr, &counts};
+  positionHistory history;
+  clearStack(&history);
+  int score = 0;
+  const searchLimits limits{6, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
+  const move best = searchPosition(state.get(), s.board, s.lastMove, s.side, limits, &score, &history, &hooks);
+  EXPECT_EQ(isLegal(best, s.board, s.lastMove), 1);
+  ASSERT_EQ(counts.reportedNodes.size(), 6u);
+  // The helpers have stopped: their count no longer moves, and the summary
+  // holds it on top of the search's own.
+  const std::int64_t helpers = team.nodes();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(team.nodes(), helpers);
+  EXPECT_EQ(counts.summaryNodes, state->stack.nodes + helpers);
+  if (GetParam() == 1) EXPECT_EQ(helpers, 0);
+  else EXPECT_GT(helpers, 0);
+  EXPECT_GE(counts.reportedNodes.back(), state->stack.nodes);
+}
+
+TEST_P(ThreadsTeam, AStopEndsEveryThread) {
+  transpositionTable table;
+  ASSERT_EQ(resizeTransposition(&table, 4), 1);
+  const auto state = makeSearchState(&table, randomSource(3));
+  searchTeam team(&table);
+  team.resize(GetParam() - 1);
+  state->team = &team;
+  setup s = setupFromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
+  TeamCounts counts;
+  counts.stopAtPoll = 200;
+  const searchHooks hooks{TeamCounts::iteration, TeamCounts::done, TeamCounts::poll, nullptr, &counts};
+  positionHistory history;
+  clearStack(&history);
+  int score = 0;
+  const searchLimits limits{INT_MAX, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
+  const auto start = std::chrono::steady_clock::now();
+  const move best = searchPosition(state.get(), s.board, s.lastMove, s.side, limits, &score, &history, &hooks);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_EQ(isLegal(best, s.board, s.lastMove), 1);
+  EXPECT_EQ(counts.polls, 200);
+  const std::int64_t helpers = team.nodes();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(team.nodes(), helpers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, ThreadsTeam, testing::Values(1, 2, 4),
+                         [](const auto& info) { return std::to_string(info.param) + "Threads"; });
+
+// Threads can be changed between searches as often as a client likes;
+// the address sanitizer build finds any helper left behind.
+TEST(ThreadsTeamSize, ChangesAThousandTimesBetweenSearches) {
+  transpositionTable table;
+  ASSERT_EQ(resizeTransposition(&table, 1), 1);
+  searchTeam team(&table);
+  const int sizes[] = {3, 0, 1, 7, 2, 0};
+  for (int i = 0; i < 1000; ++i) {
+    team.resize(sizes[i % 6]);
+    ASSERT_EQ(team.size(), sizes[i % 6]);
+  }
+  const auto state = makeSearchState(&table, randomSource(5));
+  state->team = &team;
+  setup s = setupFromFen("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
+  positionHistory history;
+  clearStack(&history);
+  int score = 0;
+  const move best = buildTree(state.get(), s.board, s.lastMove, 4, s.side, &score, &history, nullptr, NO_TIME_LIMIT);
+  EXPECT_EQ(isLegal(best, s.board, s.lastMove), 1);
 }
 
 }  // namespace
