@@ -56,7 +56,7 @@ int helpCommand(int count, char** args) {
 
 int versionCommand(int count, char** args) {
   if (count > 0) return refuse("--version takes no arguments, not", args[0]);
-  std::printf("Vadav-Talvo %s\n", VADAV_TALVO_VERSION);
+  std::printf("%s\n", VADAV_TALVO_NAME);
   return 0;
 }
 

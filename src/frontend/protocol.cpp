@@ -9,6 +9,7 @@
 #include "frontend/platform.h"
 #include "frontend/protocol_game.h"
 #include "frontend/thinking.h"
+#include "frontend/version.h"
 #include "hash/transposition.h"
 #include "search/driver.h"
 #include "state/position.h"
@@ -222,7 +223,7 @@ int onBlack(protocolState* s, const char*) {
 int onProtover(protocolState* s, const char*) {
   std::printf(
       "feature usermove=1 setboard=1 colors=0 time=1 draw=0 sigint=0 sigterm=0 reuse=1 ics=1 ping=1 "
-      "analyze=1 myname=\"Vadav-Talvo 1.466\" name=1 variants=\"normal\" memory=1 nps=0 smp=0 "
+      "analyze=1 myname=\"" VADAV_TALVO_NAME "\" name=1 variants=\"normal\" memory=1 nps=0 smp=0 "
       "done=1\n");
   s->protoverSeen = 1;
   return 1;

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "frontend/platform.h"
+#include "frontend/version.h"
 #include "hash/transposition.h"
 #include "rules/check.h"
 #include "rules/legality.h"
@@ -25,7 +26,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* ENGINE_NAME = "Vadav-Talvo 1.466";
 constexpr const char* ENGINE_AUTHOR = "the Vadav-Talvo developers";
 
 int isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
@@ -315,7 +315,7 @@ int ponderMove(const gameRecord& game, const move& best, const searchLine& line,
 // returns 0 only for "quit".
 
 int identify(uciSession*, const char*) {
-  std::printf("id name %s\n", ENGINE_NAME);
+  std::printf("id name %s\n", VADAV_TALVO_NAME);
   std::printf("id author %s\n", ENGINE_AUTHOR);
   std::printf("option name Hash type spin default %lld min %lld max %lld\n", DEFAULT_TABLE_MEGABYTES,
               MIN_TABLE_MEGABYTES, MAX_TABLE_MEGABYTES);

@@ -257,7 +257,7 @@ class UciLines : public testing::Test {
 
 TEST_F(UciLines, HandshakeNamesEveryOptionThenUciok) {
   EXPECT_EQ(handle("uci"),
-            "id name Vadav-Talvo 1.466\n"
+            "id name Vadav-Talvo " PROJECT_VERSION_TEXT "\n"
             "id author the Vadav-Talvo developers\n"
             "option name Hash type spin default 32 min 1 max 65536\n"
             "option name Clear Hash type button\n"
