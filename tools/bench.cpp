@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "frontend/bench.h"
+#include "frontend/text.h"
 
 int main(int argc, char** argv) {
   int depth = engine::BENCH_DEFAULT_DEPTH;

@@ -5,6 +5,7 @@
 
 #include "frontend/bench.h"
 #include "frontend/perft_command.h"
+#include "frontend/text.h"
 
 namespace {
 

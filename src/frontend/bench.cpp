@@ -4,12 +4,12 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "frontend/platform.h"
 #include "frontend/prepare.h"
 #include "frontend/setup_position.h"
+#include "frontend/text.h"
 #include "hash/history.h"
 #include "search/driver.h"
 #include "state/make_move.h"
@@ -41,14 +41,6 @@ const benchPosition positions[] = {
 
 }  // namespace
 
-int parseDepth(const char* text, int* depth) {
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || value < 1 || value > MAX_ITERATION_DEPTH) return 0;
-  *depth = static_cast<int>(value);
-  return 1;
-}
-
 int runBench(int depth) {
   prepareEngine(1);
 
@@ -75,8 +67,8 @@ int runBench(int depth) {
     const move best = buildTree(board, lastMove, depth, side, &score, &history, nullptr, 1);
     const std::int64_t elapsed = getTime() - start;
     totalNodes += GLOBAL_nodes;
-    std::fprintf(stderr, "%-14s depth %2d  nodes %12" PRId64 "  time %7" PRId64 " ms  best %c%d%c%d\n", p.name, depth,
-                 GLOBAL_nodes, elapsed, 'a' + best.fromFile, best.fromRank + 1, 'a' + best.toFile, best.toRank + 1);
+    std::fprintf(stderr, "%-14s depth %2d  nodes %12" PRId64 "  time %7" PRId64 " ms  best %s\n", p.name, depth,
+                 GLOBAL_nodes, elapsed, moveText(best, WITHOUT_PROMOTION).c_str());
   }
   const std::int64_t elapsed = getTime() - benchStart;
   restoreOutput(savedOutput);

@@ -6,6 +6,7 @@
 
 #include "frontend/bench.h"
 #include "frontend/perft_command.h"
+#include "frontend/text.h"
 #include "frontend/version.h"
 
 namespace engine {

@@ -8,6 +8,7 @@
 #include "eval/material.h"
 #include "frontend/prepare.h"
 #include "frontend/setup_position.h"
+#include "frontend/text.h"
 #include "movegen/perft.h"
 #include "state/make_move.h"
 
@@ -16,8 +17,7 @@ namespace engine {
 namespace {
 
 void printRootMove(const move& m, std::uint64_t leaves, void*) {
-  std::printf("%c%d%c%d %llu\n", 'a' + m.fromFile, m.fromRank + 1, 'a' + m.toFile, m.toRank + 1,
-              static_cast<unsigned long long>(leaves));
+  std::printf("%s %llu\n", moveText(m, WITHOUT_PROMOTION).c_str(), static_cast<unsigned long long>(leaves));
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 
 #include "frontend/platform.h"
 #include "frontend/protocol_game.h"
+#include "frontend/text.h"
 #include "frontend/thinking.h"
 #include "frontend/version.h"
 #include "hash/transposition.h"
 #include "search/driver.h"
-#include "state/position.h"
 
 namespace engine {
 
@@ -23,21 +23,6 @@ int startsWith(const char* line, const char* command) { return std::strncmp(line
 int clampToInt(long long value) {
   if (value < 0) return 0;
   return value > INT_MAX ? INT_MAX : static_cast<int>(value);
-}
-
-// The n-th space-separated word of the line (0-based), copied into `word`.
-void nthWord(const char* line, int n, char* word, int capacity) {
-  const char* p = line;
-  for (int i = 0; i < n && *p; ++i) {
-    while (*p && *p != ' ') ++p;
-    while (*p == ' ') ++p;
-  }
-  int length = 0;
-  while (p[length] && p[length] != ' ' && p[length] != '\n' && length < capacity - 1) {
-    word[length] = p[length];
-    ++length;
-  }
-  word[length] = '\0';
 }
 
 // Waits, sleeping, until input arrives; tells the server every five
@@ -87,40 +72,6 @@ void resetProtocol(protocolState* s) {
   s->commandLine[0] = '\0';
 }
 
-int lineNumber(const char* line) {
-  long long number = 0;
-  for (const char* p = line; *p; ++p) {
-    if (*p >= '0' && *p <= '9') {
-      number = number * 10 + (*p - '0');
-      if (number > INT_MAX) number = INT_MAX;
-    }
-  }
-  return static_cast<int>(number);
-}
-
-long long timeValue(const char* word, long long unit) {
-  const char* colon = std::strchr(word, ':');
-  const char* dot = std::strchr(word, '.');
-  if (colon) {
-    // minutes:seconds, whatever the unit of a plain number.
-    char minutes[32] = {0};
-    std::strncpy(minutes, word, static_cast<size_t>(colon - word) < 31 ? static_cast<size_t>(colon - word) : 31);
-    return static_cast<long long>(lineNumber(minutes)) * 60000 + static_cast<long long>(lineNumber(colon + 1)) * 1000;
-  }
-  if (dot) {
-    char whole[32] = {0};
-    std::strncpy(whole, word, static_cast<size_t>(dot - word) < 31 ? static_cast<size_t>(dot - word) : 31);
-    long long value = static_cast<long long>(lineNumber(whole)) * unit;
-    long long scale = unit;
-    for (const char* p = dot + 1; *p >= '0' && *p <= '9' && scale >= 10; ++p) {
-      scale /= 10;
-      value += (*p - '0') * scale;
-    }
-    return value;
-  }
-  return static_cast<long long>(lineNumber(word)) * unit;
-}
-
 void stCommand(const char* line) {
   const long long milliseconds = timeValue(line + 2, 1000);
   if (milliseconds != 0) MAXTIME = clampToInt(milliseconds);
@@ -128,17 +79,17 @@ void stCommand(const char* line) {
 
 void levelCommand(protocolState* s, const char* line) {
   char word[64];
-  nthWord(line, 1, word, sizeof word);
+  nthWord(line, 1, XBOARD_BLANKS, word, sizeof word);
   const int movesPerControl = lineNumber(word);
   if (startsWith(line, "level 0") || movesPerControl == 0) {
     // A game in base minutes with an increment: the increment is the budget.
-    nthWord(line, 3, word, sizeof word);
+    nthWord(line, 3, XBOARD_BLANKS, word, sizeof word);
     const long long increment = timeValue(word, 1000);
     s->increment = clampToInt(increment);
     if (increment != 0) MAXTIME = s->increment;
     return;
   }
-  nthWord(line, 2, word, sizeof word);
+  nthWord(line, 2, XBOARD_BLANKS, word, sizeof word);
   const long long base = timeValue(word, 60000);
   s->movesPerControl = movesPerControl;
   s->timePerMove = clampToInt(static_cast<long long>(static_cast<double>(base) / movesPerControl));
@@ -340,9 +291,7 @@ int onMemory(protocolState*, const char* line) {
 
 // The first word of the line, in the protocol's error reply.
 int unknownCommand(protocolState*, const char* line) {
-  int length = 0;
-  while (line[length] && line[length] != ' ' && line[length] != '\t' && line[length] != '\n') ++length;
-  std::printf("Error (unknown command): %.*s\n", length, line);
+  std::printf("Error (unknown command): %.*s\n", wordLength(line, COMMAND_WORD_BLANKS), line);
   return 1;
 }
 

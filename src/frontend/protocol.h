@@ -48,15 +48,6 @@ const protocolCommand& findCommand(const protocolState& s, const char* line);
 // Handles the line in s->commandLine. Returns 0 after "quit", else 1.
 int handleCommand(protocolState* s);
 
-// The decimal digits of the whole line joined into one number, saturating
-// at 2147483647; 0 without digits.
-int lineNumber(const char* line);
-
-// Milliseconds of a time value: digits joined as seconds, "m:ss" as minutes
-// and seconds, "1.5" as seconds with a fraction. `unit` is the milliseconds
-// of one whole number (60000 for the minutes of "level", 1000 for seconds).
-long long timeValue(const char* word, long long unit);
-
 // Milliseconds kept on the engine's clock: no search may use them.
 inline constexpr long long CLOCK_RESERVE = 200;
 

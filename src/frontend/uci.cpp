@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "frontend/platform.h"
+#include "frontend/text.h"
 #include "frontend/version.h"
 #include "hash/transposition.h"
 #include "rules/check.h"
@@ -28,83 +29,9 @@ namespace {
 
 constexpr const char* ENGINE_AUTHOR = "the Vadav-Talvo developers";
 
-int isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-const char* skipBlanks(const char* p) {
-  while (isBlank(*p)) ++p;
-  return p;
-}
-
-int wordLength(const char* p) {
-  int length = 0;
-  while (p[length] && !isBlank(p[length])) ++length;
-  return length;
-}
-
-// 1 when the word at `p` (up to a blank or the end) is exactly `word`.
-int wordIs(const char* p, const char* word) {
-  const int length = wordLength(p);
-  return length == static_cast<int>(std::strlen(word)) && std::strncmp(p, word, static_cast<size_t>(length)) == 0;
-}
-
-int equalsIgnoringCase(const std::string& a, const char* b) {
-  if (a.size() != std::strlen(b)) return 0;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return 0;
-  }
-  return 1;
-}
-
-std::string nextWord(const char** cursor) {
-  const char* p = skipBlanks(*cursor);
-  const int length = wordLength(p);
-  *cursor = p + length;
-  return std::string(p, static_cast<size_t>(length));
-}
-
-// Text from the client, made safe to echo on one line: printable bytes
-// only, cut to a readable length.
-std::string echo(const std::string& text) {
-  std::string safe;
-  for (const char c : text) {
-    if (safe.size() >= 80) {
-      safe += "...";
-      break;
-    }
-    safe += (c >= 32 && c < 127) ? c : '?';
-  }
-  return safe;
-}
-
 void infoString(const std::string& text) { std::printf("info string %s\n", text.c_str()); }
 
-// A decimal number, the whole word; 0 when it is not one.
-int readNumber(const std::string& word, long long* value) {
-  if (word.empty()) return 0;
-  char* end = nullptr;
-  errno = 0;
-  const long long number = std::strtoll(word.c_str(), &end, 10);
-  if (*end != '\0' || errno != 0) return 0;
-  *value = number;
-  return 1;
-}
-
 int isPromotionMove(const move& record) { return promotes(record.piece, record.toRank); }
-
-// Writes the move's coordinate text at `out` (room for 6 bytes); returns its length.
-int writeMove(char* out, const move& record) {
-  int length = 0;
-  out[length++] = static_cast<char>('a' + record.fromFile);
-  out[length++] = static_cast<char>('1' + record.fromRank);
-  out[length++] = static_cast<char>('a' + record.toFile);
-  out[length++] = static_cast<char>('1' + record.toRank);
-  if (isPromotionMove(record)) {
-    const char piece = record.promotion == 'X' ? 'q' : record.promotion;
-    out[length++] = static_cast<char>(std::tolower(static_cast<unsigned char>(piece)));
-  }
-  out[length] = '\0';
-  return length;
-}
 
 int sameSquares(const move& a, const move& b) {
   return a.fromFile == b.fromFile && a.fromRank == b.fromRank && a.toFile == b.toFile && a.toRank == b.toRank;
@@ -163,8 +90,8 @@ lineEffect lineDuringSearch(uciSearch* search, const char* line, std::int64_t* d
   const char* arguments = nullptr;
   const char* word = findUciCommand(line, &arguments);
   if (!word) {
-    const char* p = skipBlanks(line);
-    if (*p) infoString("unknown command '" + echo(std::string(p, static_cast<size_t>(wordLength(p)))) + "'");
+    const char* p = skipBlanks(line, UCI_BLANKS);
+    if (*p) infoString("unknown command '" + echo(std::string(p, static_cast<size_t>(wordLength(p, UCI_BLANKS)))) + "'");
     return KEEP_SEARCHING;
   }
   if (std::strcmp(word, "isready") == 0) {
@@ -249,13 +176,13 @@ void formatInfo(char* out, int capacity, const iterationReport& report, const se
                              " hashfull %d time %" PRId64 " pv ",
                              report.depth, report.selDepth, score, bound, nodes, nps, transpositionPermill(), elapsed);
   if (length < 0 || length >= capacity - 8) return;
-  length += writeMove(out + length, report.best);
+  length += writeMove(out + length, report.best, WITH_PROMOTION);
   // The line continues the best move only when it starts with it (after a
   // fall below the window the move kept is an earlier one).
   if (line.moveCount > 1 && sameSquares(line.moves[0], report.best)) {
     for (int i = 1; i < line.moveCount && length < capacity - 8; ++i) {
       out[length++] = ' ';
-      length += writeMove(out + length, line.moves[i]);
+      length += writeMove(out + length, line.moves[i], WITH_PROMOTION);
     }
   }
 }
@@ -339,14 +266,14 @@ int quit(uciSession*, const char*) { return 0; }
 // without regard to case.
 int setOption(uciSession* s, const char* arguments) {
   const char* cursor = arguments;
-  std::string word = nextWord(&cursor);
+  std::string word = nextWord(&cursor, UCI_BLANKS);
   if (word != "name") {
     infoString("setoption needs a name");
     return 1;
   }
   std::string name, value;
   int inValue = 0, hasValue = 0;
-  for (word = nextWord(&cursor); !word.empty(); word = nextWord(&cursor)) {
+  for (word = nextWord(&cursor, UCI_BLANKS); !word.empty(); word = nextWord(&cursor, UCI_BLANKS)) {
     if (!inValue && word == "value") {
       inValue = hasValue = 1;
       continue;
@@ -357,7 +284,7 @@ int setOption(uciSession* s, const char* arguments) {
   }
   long long number = 0;
   if (equalsIgnoringCase(name, "Hash")) {
-    if (!hasValue || !readNumber(value, &number) || number < MIN_TABLE_MEGABYTES || number > MAX_TABLE_MEGABYTES) {
+    if (!hasValue || !readDecimal(value.c_str(), &number) || number < MIN_TABLE_MEGABYTES || number > MAX_TABLE_MEGABYTES) {
       infoString("Hash takes a number of MB from " + std::to_string(MIN_TABLE_MEGABYTES) + " to " +
                  std::to_string(MAX_TABLE_MEGABYTES) + ", not '" + echo(value) + "'");
       return 1;
@@ -372,7 +299,7 @@ int setOption(uciSession* s, const char* arguments) {
     else if (equalsIgnoringCase(value, "false")) s->options.ponder = 0;
     else infoString("Ponder takes true or false, not '" + echo(value) + "'");
   } else if (equalsIgnoringCase(name, "Move Overhead")) {
-    if (!hasValue || !readNumber(value, &number) || number < 0 || number > UCI_OVERHEAD_MAX) {
+    if (!hasValue || !readDecimal(value.c_str(), &number) || number < 0 || number > UCI_OVERHEAD_MAX) {
       infoString("Move Overhead takes a number of ms from 0 to " + std::to_string(UCI_OVERHEAD_MAX) + ", not '" +
                  echo(value) + "'");
       return 1;
@@ -394,14 +321,14 @@ int newUciGame(uciSession* s, const char*) {
 // move up to the first one that cannot be played.
 int position(uciSession* s, const char* arguments) {
   const char* cursor = arguments;
-  std::string word = nextWord(&cursor);
+  std::string word = nextWord(&cursor, UCI_BLANKS);
   gameRecord game;
   if (word == "startpos") {
     newGame(&game);
-    word = nextWord(&cursor);
+    word = nextWord(&cursor, UCI_BLANKS);
   } else if (word == "fen") {
     std::string fen;
-    for (word = nextWord(&cursor); !word.empty() && word != "moves"; word = nextWord(&cursor)) {
+    for (word = nextWord(&cursor, UCI_BLANKS); !word.empty() && word != "moves"; word = nextWord(&cursor, UCI_BLANKS)) {
       if (!fen.empty()) fen += ' ';
       fen += word;
     }
@@ -416,7 +343,7 @@ int position(uciSession* s, const char* arguments) {
     return 1;
   }
   if (word == "moves") {
-    for (word = nextWord(&cursor); !word.empty(); word = nextWord(&cursor)) {
+    for (word = nextWord(&cursor, UCI_BLANKS); !word.empty(); word = nextWord(&cursor, UCI_BLANKS)) {
       move record;
       if (!readClientMove(&game, word, &record)) {
         infoString("illegal move '" + echo(word) + "': position taken before it");
@@ -505,11 +432,11 @@ int go(uciSession* s, const char* arguments) {
     formatInfo(text, sizeof text, search.last, search.lastLine, nodes, elapsed);
     std::printf("%s\n", text);
   }
-  char bestText[8], replyText[8];
-  writeMove(bestText, best);
+  char bestText[MOVE_TEXT_SIZE], replyText[MOVE_TEXT_SIZE];
+  writeMove(bestText, best, WITH_PROMOTION);
   move reply;
   if (search.reported && ponderMove(s->game, best, search.lastLine, &reply)) {
-    writeMove(replyText, reply);
+    writeMove(replyText, reply, WITH_PROMOTION);
     std::printf("bestmove %s ponder %s\n", bestText, replyText);
   } else {
     std::printf("bestmove %s\n", bestText);
@@ -531,10 +458,10 @@ int clampToInt(long long value) { return value > INT_MAX ? INT_MAX : value < 0 ?
 }  // namespace
 
 const char* findUciCommand(const char* line, const char** arguments) {
-  for (const char* p = skipBlanks(line); *p; p = skipBlanks(p + wordLength(p))) {
+  for (const char* p = skipBlanks(line, UCI_BLANKS); *p; p = skipBlanks(p + wordLength(p, UCI_BLANKS), UCI_BLANKS)) {
     for (const uciCommand& command : uciCommands) {
-      if (wordIs(p, command.word)) {
-        *arguments = p + wordLength(p);
+      if (wordIs(p, command.word, UCI_BLANKS)) {
+        *arguments = p + wordLength(p, UCI_BLANKS);
         return command.word;
       }
     }
@@ -554,10 +481,10 @@ goParameters parseGo(const char* words, gameRecord* game, std::string* complaint
     *complaints += text;
   };
   const char* cursor = words ? words : "";
-  std::string word = nextWord(&cursor);
+  std::string word = nextWord(&cursor, UCI_BLANKS);
   while (!word.empty()) {
     const std::string keyword = word;
-    word = nextWord(&cursor);
+    word = nextWord(&cursor, UCI_BLANKS);
     if (keyword == "infinite") {
       go.infinite = 1;
       continue;
@@ -568,7 +495,7 @@ goParameters parseGo(const char* words, gameRecord* game, std::string* complaint
     }
     if (keyword == "searchmoves") {
       go.searchMoveCount = 0;
-      for (; !word.empty() && !isGoKeyword(word); word = nextWord(&cursor)) {
+      for (; !word.empty() && !isGoKeyword(word); word = nextWord(&cursor, UCI_BLANKS)) {
         move record;
         if (!readClientMove(game, word, &record)) {
           complain("searchmoves skips '" + echo(word) + "', not a legal move");
@@ -590,12 +517,12 @@ goParameters parseGo(const char* words, gameRecord* game, std::string* complaint
     // The keywords that take a number. A word that is no number is skipped
     // with its keyword, unless it is the next keyword.
     long long number = 0;
-    const int isNumber = readNumber(word, &number);
+    const int isNumber = readDecimal(word.c_str(), &number);
     if (!isNumber) {
       complain("go " + keyword + " needs a number" +
                (word.empty() || isGoKeyword(word) ? "" : ", not '" + echo(word) + "'"));
     }
-    if (!word.empty() && !isGoKeyword(word)) word = nextWord(&cursor);
+    if (!word.empty() && !isGoKeyword(word)) word = nextWord(&cursor, UCI_BLANKS);
     if (!isNumber) continue;
     if (keyword == "wtime") go.time[0] = number < 0 ? 0 : number;
     else if (keyword == "btime") go.time[1] = number < 0 ? 0 : number;
@@ -633,14 +560,9 @@ std::string uciScore(int value) {
   return text;
 }
 
-std::string uciMoveText(const move& record) {
-  char text[8];
-  writeMove(text, record);
-  return text;
-}
-
 int isUciLine(const char* line, int length) {
   int start = 0, end = length;
+  auto isBlank = [](char c) { return c != '\0' && std::strchr(UCI_BLANKS, c) != nullptr; };
   while (start < end && isBlank(line[start])) ++start;
   while (end > start && (isBlank(line[end - 1]) || line[end - 1] == '\n')) --end;
   return end - start == 3 && std::strncmp(line + start, "uci", 3) == 0;
@@ -660,8 +582,8 @@ int handleUciLine(uciSession* s, const char* line) {
   const char* arguments = nullptr;
   const char* word = findUciCommand(line, &arguments);
   if (!word) {
-    const char* p = skipBlanks(line);
-    if (*p) infoString("unknown command '" + echo(std::string(p, static_cast<size_t>(wordLength(p)))) + "'");
+    const char* p = skipBlanks(line, UCI_BLANKS);
+    if (*p) infoString("unknown command '" + echo(std::string(p, static_cast<size_t>(wordLength(p, UCI_BLANKS)))) + "'");
     return 1;
   }
   for (const uciCommand& command : uciCommands) {

@@ -63,9 +63,6 @@ std::int64_t uciTimeBudget(const goParameters& go, char side, int moveOverhead);
 // when the side to move is being mated.
 std::string uciScore(int value);
 
-// Coordinate text of a move, with a lower-case promotion letter ("e7e8q").
-std::string uciMoveText(const move& record);
-
 // The command a line reaches: the first word that is a UCI command, after
 // any unknown words before it. Returns that command's word, or null when the
 // line holds none; *arguments then points just past the word.

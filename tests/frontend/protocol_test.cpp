@@ -345,39 +345,6 @@ TEST_F(ProtocolTest, StepTakesTheLineOffTheQueue) {
   EXPECT_EQ(protocolStep(s.get()), 0) << "nothing left";
 }
 
-// ---------------------------------------------------------------------------
-// The line's number: every digit of the line, joined, saturating.
-
-struct NumberCase {
-  const char* name;
-  const char* line;
-  int number;
-};
-
-void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
-
-// clang-format off
-const NumberCase kNumberCases[] = {
-    {"Plain", "ping 7\n", 7},
-    {"NoDigits", "ping\n", 0},
-    {"DigitsJoinedAcrossSpaces", "st 1 5\n", 15},
-    {"DigitsJoinedAcrossLetters", "a1b2c3", 123},
-    {"ColonJoined", "time 12:34\n", 1234},
-    {"LeadingZeros", "sd 0007\n", 7},
-    {"Largest", "2147483647", INT_MAX},
-    {"OneMoreSaturates", "2147483648", INT_MAX},
-    {"FarTooLongSaturates", "sd 99999999999999999999999999", INT_MAX},
-    {"MinusIgnored", "time -5\n", 5},
-};
-// clang-format on
-
-class LineNumber : public testing::TestWithParam<NumberCase> {};
-
-TEST_P(LineNumber, JoinsDigits) { EXPECT_EQ(lineNumber(GetParam().line), GetParam().number); }
-
-INSTANTIATE_TEST_SUITE_P(Cases, LineNumber, testing::ValuesIn(kNumberCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 TEST_F(ProtocolTest, PingAnswersWithTheLineNumber) {
   auto s = freshState();
   EXPECT_EQ(send(s.get(), "ping 7"), "pong 7\n");

@@ -1,5 +1,5 @@
 // The UCI mode's parts that need no running search: which command a line
-// reaches, the words of "go", the time budget, score and move text, the
+// reaches, the words of "go", the time budget, score text, the
 // options, and the position a "position" line sets up.
 #include <gtest/gtest.h>
 
@@ -200,7 +200,7 @@ TEST_P(UciBudget, IsThis) {
 INSTANTIATE_TEST_SUITE_P(Cases, UciBudget, testing::ValuesIn(kBudgetCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ---- Score and move text.
+// ---- Score text.
 
 TEST(UciScore, CentipawnsTowardZeroAndMatesInMoves) {
   const struct {
@@ -218,20 +218,6 @@ TEST(UciScore, CentipawnsTowardZeroAndMatesInMoves) {
       {HASHMATEVAL, "mate 50"},
   };
   for (const auto& c : cases) EXPECT_EQ(uciScore(c.value), c.text) << c.value;
-}
-
-TEST(UciMoveText, PromotionsInLowerCase) {
-  auto textOf = [](const char* fen, int fromFile, int fromRank, int toFile, int toRank, char promotion) {
-    const auto s = setupFromFen(fen);
-    move record = makeMove(fromFile, fromRank, toFile, toRank, s.lastMove, s.board);
-    if (promotion) record.promotion = promotion;
-    return uciMoveText(record);
-  };
-  EXPECT_EQ(textOf("4k3/P7/8/8/8/8/8/4K3 w - - 0 1", 0, 6, 0, 7, 0), "a7a8q");
-  EXPECT_EQ(textOf("4k3/P7/8/8/8/8/8/4K3 w - - 0 1", 0, 6, 0, 7, 'n'), "a7a8n");
-  EXPECT_EQ(textOf("4k3/8/8/8/8/8/7p/4K3 b - - 0 1", 7, 1, 7, 0, 'r'), "h2h1r");
-  EXPECT_EQ(textOf("4k3/8/8/8/8/8/8/4K2R w K - 0 1", 4, 0, 6, 0, 0), "e1g1");
-  EXPECT_EQ(textOf("4k3/8/8/8/8/8/P7/4K3 w - - 0 1", 0, 1, 0, 3, 0), "a2a4");
 }
 
 // ---- Lines through the loop's handlers, without a search.
