@@ -4,7 +4,6 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <string>
 
 #include "frontend/platform.h"
 #include "frontend/prepare.h"
@@ -54,8 +53,7 @@ int runBench(int depth) {
     char board[64];
     move lastMove{};
     char side = 'W';
-    const std::string line = std::string("setboard ") + p.fen;
-    if (!setUpPosition(line.c_str(), board, &lastMove, &side)) {
+    if (!setUpPosition(p.fen, board, &lastMove, &side)) {
       restoreOutput(savedOutput);
       std::fprintf(stderr, "bench: bad position %s\n", p.name);
       return 1;

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <string>
 
 #include "eval/material.h"
 #include "frontend/prepare.h"
@@ -27,8 +26,7 @@ int runPerft(const char* fen, int depth, int divide, const char* program, const 
   char board[64];
   move lastMove{};
   char side = 'W';
-  const std::string line = std::string("setboard ") + fen;
-  if (!setUpPosition(line.c_str(), board, &lastMove, &side)) {
+  if (!setUpPosition(fen, board, &lastMove, &side)) {
     std::fprintf(stderr, "%s: malformed FEN; usage: %s\n", program, usage);
     return 2;
   }

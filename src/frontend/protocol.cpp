@@ -219,8 +219,9 @@ int onLevel(protocolState* s, const char* line) {
   return 1;
 }
 
-int onSetboard(protocolState* s, const char*) {
-  setUp(s);
+// setboard <FEN>: the FEN is all that follows the command word.
+int onSetboard(protocolState* s, const char* line) {
+  setUp(s, line + std::strlen("setboard"));
   return 1;
 }
 

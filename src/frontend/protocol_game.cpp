@@ -56,8 +56,8 @@ void engineMove(protocolState* s) {
   announceResults(s, end);
 }
 
-void setUp(protocolState* s) {
-  if (!setUpGame(&s->game, s->commandLine)) {
+void setUp(protocolState* s, const char* fen) {
+  if (!setUpGame(&s->game, fen)) {
     // Nothing changes, and the engine does not play on in a position the
     // interface believes it has set.
     std::printf("tellusererror Illegal position\n");

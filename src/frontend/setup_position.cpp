@@ -121,12 +121,10 @@ move lastMoveOf(const fenFields& fields) {
   return record;
 }
 
-int setUpPosition(const char* commandLine, char* board, move* lastMove, char* side) {
-  if (std::strncmp(commandLine, "setboard", 8) != 0) return 0;
-
+int setUpPosition(const char* fen, char* board, move* lastMove, char* side) {
   // 1. The text, read into scratch fields: nothing changes before every test passes.
   fenFields fields;
-  if (!readFen(commandLine + 8, &fields)) return 0;
+  if (!readFen(fen, &fields)) return 0;
   const int whiteToMove = fields.side == 'W';
 
   // 2. One king of each colour, no pawn on the first or last rank.

@@ -332,8 +332,7 @@ int position(uciSession* s, const char* arguments) {
       if (!fen.empty()) fen += ' ';
       fen += word;
     }
-    const std::string setboard = "setboard " + fen;
-    if (!setUpGame(&game, setboard.c_str())) {
+    if (!setUpGame(&game, fen.c_str())) {
       infoString("bad FEN '" + echo(fen) + "': position unchanged");
       return 1;
     }
