@@ -11,6 +11,8 @@
 
 #include "frontend/input_queue.h"
 #include "frontend/uci.h"
+#include "frontend/uci_go.h"
+#include "frontend/uci_report.h"
 #include "hash/transposition.h"
 #include "state/make_move.h"
 #include "support/setup.h"
@@ -29,27 +31,29 @@ struct CommandCase {
   const char* line;
   const char* command;    // null: no command
   const char* arguments;  // what follows the command word
+  uciInSearch inSearch;   // what the line does during a search
 };
 void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
 
 // clang-format off
 const CommandCase kCommandCases[] = {
-    {"Uci", "uci", "uci", ""},
-    {"BlanksAround", " \t isready \t", "isready", " \t"},
-    {"NewGameIsNotUci", "ucinewgame", "ucinewgame", ""},
-    {"PositionKeepsItsWords", "position startpos moves e2e4", "position", " startpos moves e2e4"},
-    {"GoWithTabs", "go\tdepth 3", "go", "\tdepth 3"},
-    {"UnknownWordsBeforeACommandAreSkipped", "joho debug on", "debug", " on"},
-    {"FirstCommandWins", "stop quit", "stop", " quit"},
-    {"PrefixIsNoCommand", "goxyz", nullptr, nullptr},
-    {"LongerWordIsNoCommand", "quitting now", nullptr, nullptr},
-    {"CaseMatters", "ISREADY", nullptr, nullptr},
-    {"XboardWordIsNoCommand", "protover 2", nullptr, nullptr},
-    {"Blank", "   ", nullptr, nullptr},
-    {"Empty", "", nullptr, nullptr},
-    {"SetOption", "setoption name Hash value 64", "setoption", " name Hash value 64"},
-    {"PonderHit", "ponderhit", "ponderhit", ""},
-    {"Register", "register later", "register", " later"},
+    {"Uci", "uci", "uci", "", IN_SEARCH_WAITS},
+    {"BlanksAround", " \t isready \t", "isready", " \t", IN_SEARCH_RUNS},
+    {"NewGameIsNotUci", "ucinewgame", "ucinewgame", "", IN_SEARCH_WAITS},
+    {"PositionKeepsItsWords", "position startpos moves e2e4", "position", " startpos moves e2e4", IN_SEARCH_WAITS},
+    {"GoWithTabs", "go\tdepth 3", "go", "\tdepth 3", IN_SEARCH_WAITS},
+    {"UnknownWordsBeforeACommandAreSkipped", "joho debug on", "debug", " on", IN_SEARCH_RUNS},
+    {"FirstCommandWins", "stop quit", "stop", " quit", IN_SEARCH_STOPS},
+    {"PrefixIsNoCommand", "goxyz", nullptr, nullptr, IN_SEARCH_WAITS},
+    {"LongerWordIsNoCommand", "quitting now", nullptr, nullptr, IN_SEARCH_WAITS},
+    {"CaseMatters", "ISREADY", nullptr, nullptr, IN_SEARCH_WAITS},
+    {"XboardWordIsNoCommand", "protover 2", nullptr, nullptr, IN_SEARCH_WAITS},
+    {"Blank", "   ", nullptr, nullptr, IN_SEARCH_WAITS},
+    {"Empty", "", nullptr, nullptr, IN_SEARCH_WAITS},
+    {"SetOption", "setoption name Hash value 64", "setoption", " name Hash value 64", IN_SEARCH_WAITS},
+    {"PonderHit", "ponderhit", "ponderhit", "", IN_SEARCH_PONDERHIT},
+    {"Register", "register later", "register", " later", IN_SEARCH_RUNS},
+    {"Quit", "quit", "quit", "", IN_SEARCH_QUITS},
 };
 // clang-format on
 
@@ -58,14 +62,15 @@ class UciCommand : public testing::TestWithParam<CommandCase> {};
 TEST_P(UciCommand, ReachesThisHandler) {
   const CommandCase& c = GetParam();
   const char* arguments = "unset";
-  const char* command = findUciCommand(c.line, &arguments);
+  const uciCommand* command = findUciCommand(c.line, &arguments);
   if (!c.command) {
     EXPECT_EQ(command, nullptr);
     return;
   }
   ASSERT_NE(command, nullptr);
-  EXPECT_STREQ(command, c.command);
+  EXPECT_STREQ(command->word, c.command);
   EXPECT_STREQ(arguments, c.arguments);
+  EXPECT_EQ(command->inSearch, c.inSearch);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UciCommand, testing::ValuesIn(kCommandCases),
@@ -217,7 +222,11 @@ TEST(UciScore, CentipawnsTowardZeroAndMatesInMoves) {
       {-(MATEVAL - 4000), "mate -2"},
       {HASHMATEVAL, "mate 50"},
   };
-  for (const auto& c : cases) EXPECT_EQ(uciScore(c.value), c.text) << c.value;
+  for (const auto& c : cases) {
+    char text[32];
+    EXPECT_EQ(writeScore(text, sizeof text, c.value), static_cast<int>(std::strlen(c.text))) << c.value;
+    EXPECT_STREQ(text, c.text) << c.value;
+  }
 }
 
 // ---- Lines through the loop's handlers, without a search.
