@@ -302,57 +302,60 @@ int onMove(protocolState* s, const char*) {
 }
 
 // Tried in this order; the first entry whose prefix begins the line (and
-// whose protocol is the one spoken) takes it. A prefix is compared byte by
+// whose protocol is the one spoken) takes it. The last column says what the
+// line does when it arrives during a search; the poll (frontend/poll.h)
+// reads it in either protocol, and takes a line for a bare move only when
+// it looks like one. A prefix is compared byte by
 // byte over its own length only, so "newx" is "new" and "go" takes "goxyz";
 // no prefix begins another that comes later. The last two entries take
 // every line: a bare move under the old protocol, and under the newer one a
 // command the engine does not know.
 // clang-format off
 const protocolCommand commandTable[] = {
-    {"empty", "\n", ANY_PROTOCOL, doNothing},
-    {"new", "new", ANY_PROTOCOL, onNew},
-    {"rating", "rating", ANY_PROTOCOL, onRating},
-    {"quit", "quit", ANY_PROTOCOL, onQuit},
-    {"white", "white", ANY_PROTOCOL, onWhite},
-    {"black", "black", ANY_PROTOCOL, onBlack},
-    {"protover", "protover", ANY_PROTOCOL, onProtover},
-    {"accepted", "accepted", ANY_PROTOCOL, onAccepted},
-    {"ics", "ics", ANY_PROTOCOL, onIcs},
-    {"computer", "computer", ANY_PROTOCOL, onComputer},
-    {"sd", "sd", ANY_PROTOCOL, onSd},
-    {"time", "time", ANY_PROTOCOL, onTime},
-    {"st", "st", ANY_PROTOCOL, onSt},
-    {"level", "level", ANY_PROTOCOL, onLevel},
-    {"setboard", "setboard", ANY_PROTOCOL, onSetboard},
-    {"force", "force", ANY_PROTOCOL, onForce},
-    {"go", "go", ANY_PROTOCOL, onGo},
-    {"ping", "ping", ANY_PROTOCOL, onPing},
-    {"undo", "undo", ANY_PROTOCOL, onUndo},
-    {"remove", "remove", ANY_PROTOCOL, onRemove},
-    {"result", "result", ANY_PROTOCOL, onResult},
-    {"easy", "easy", ANY_PROTOCOL, onEasy},
-    {"hard", "hard", ANY_PROTOCOL, onHard},
-    {"analyze", "analyze", ANY_PROTOCOL, onAnalyze},
-    {"exit", "exit", ANY_PROTOCOL, onExit},
+    {"empty", "\n", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
+    {"new", "new", ANY_PROTOCOL, onNew, ENDS_SEARCH},
+    {"rating", "rating", ANY_PROTOCOL, onRating, KEEPS_SEARCH},
+    {"quit", "quit", ANY_PROTOCOL, onQuit, ENDS_SEARCH},
+    {"white", "white", ANY_PROTOCOL, onWhite, KEEPS_SEARCH},
+    {"black", "black", ANY_PROTOCOL, onBlack, KEEPS_SEARCH},
+    {"protover", "protover", ANY_PROTOCOL, onProtover, KEEPS_SEARCH},
+    {"accepted", "accepted", ANY_PROTOCOL, onAccepted, KEEPS_SEARCH},
+    {"ics", "ics", ANY_PROTOCOL, onIcs, KEEPS_SEARCH},
+    {"computer", "computer", ANY_PROTOCOL, onComputer, KEEPS_SEARCH},
+    {"sd", "sd", ANY_PROTOCOL, onSd, KEEPS_SEARCH},
+    {"time", "time", ANY_PROTOCOL, onTime, KEEPS_SEARCH},
+    {"st", "st", ANY_PROTOCOL, onSt, KEEPS_SEARCH},
+    {"level", "level", ANY_PROTOCOL, onLevel, KEEPS_SEARCH},
+    {"setboard", "setboard", ANY_PROTOCOL, onSetboard, ENDS_SEARCH},
+    {"force", "force", ANY_PROTOCOL, onForce, ENDS_SEARCH},
+    {"go", "go", ANY_PROTOCOL, onGo, KEEPS_SEARCH},
+    {"ping", "ping", ANY_PROTOCOL, onPing, KEEPS_SEARCH},
+    {"undo", "undo", ANY_PROTOCOL, onUndo, ENDS_SEARCH},
+    {"remove", "remove", ANY_PROTOCOL, onRemove, ENDS_SEARCH},
+    {"result", "result", ANY_PROTOCOL, onResult, ENDS_SEARCH},
+    {"easy", "easy", ANY_PROTOCOL, onEasy, ENDS_IDLE_SEARCH},
+    {"hard", "hard", ANY_PROTOCOL, onHard, KEEPS_SEARCH},
+    {"analyze", "analyze", ANY_PROTOCOL, onAnalyze, ENDS_SEARCH},
+    {"exit", "exit", ANY_PROTOCOL, onExit, ENDS_SEARCH},
     // Accepted without a reply: the thinking lines are always printed, the
     // opponent's clock plays no part, and a status request may go unanswered.
-    {"post", "post", ANY_PROTOCOL, doNothing},
-    {"otim", "otim", ANY_PROTOCOL, doNothing},
-    {".", ".", ANY_PROTOCOL, doNothing},
-    {"nopost", "nopost", ANY_PROTOCOL, doNothing},
+    {"post", "post", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
+    {"otim", "otim", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
+    {".", ".", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
+    {"nopost", "nopost", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
     // Under the old protocol these would be bare moves. "random" and "name"
     // change nothing, a draw offer is declined by silence, a rejected
     // feature leaves the engine as it is, and "?" with no search running
     // has nothing to cut short.
-    {"random", "random", NEW_PROTOCOL, doNothing},
-    {"name", "name", NEW_PROTOCOL, doNothing},
-    {"draw", "draw", NEW_PROTOCOL, doNothing},
-    {"rejected", "rejected", NEW_PROTOCOL, doNothing},
-    {"?", "?", NEW_PROTOCOL, doNothing},
-    {"memory", "memory", NEW_PROTOCOL, onMemory},
-    {"usermove", "usermove", ANY_PROTOCOL, onMove},
-    {"bare move", "", OLD_PROTOCOL, onMove},
-    {"unknown", "", NEW_PROTOCOL, unknownCommand},
+    {"random", "random", NEW_PROTOCOL, doNothing, KEEPS_SEARCH},
+    {"name", "name", NEW_PROTOCOL, doNothing, KEEPS_SEARCH},
+    {"draw", "draw", NEW_PROTOCOL, doNothing, KEEPS_SEARCH},
+    {"rejected", "rejected", NEW_PROTOCOL, doNothing, KEEPS_SEARCH},
+    {"?", "?", NEW_PROTOCOL, doNothing, ENDS_SEARCH},
+    {"memory", "memory", NEW_PROTOCOL, onMemory, KEEPS_SEARCH},
+    {"usermove", "usermove", ANY_PROTOCOL, onMove, ENDS_SEARCH},
+    {"bare move", "", OLD_PROTOCOL, onMove, ENDS_SEARCH},
+    {"unknown", "", NEW_PROTOCOL, unknownCommand, KEEPS_SEARCH},
 };
 // clang-format on
 
@@ -378,6 +381,19 @@ const protocolCommand& findCommand(const protocolState& s, const char* line) {
   }
   // Unreachable: the last two entries take every line.
   return commandTable[0];
+}
+
+const protocolCommand* commandInSearch(const char* line, int bareMoves) {
+  for (const protocolCommand& command : commandTable) {
+    if (command.prefix[0] != '\0' && startsWith(line, command.prefix)) return &command;
+  }
+  const int coordinates = line[0] >= 'a' && line[0] <= 'h' && line[1] >= '1' && line[1] <= '8' && line[2] >= 'a' &&
+                          line[2] <= 'h' && line[3] >= '1' && line[3] <= '8';
+  if (!bareMoves || !coordinates) return nullptr;
+  for (const protocolCommand& command : commandTable) {
+    if (command.prefix[0] == '\0' && (command.protocols & OLD_PROTOCOL)) return &command;
+  }
+  return nullptr;
 }
 
 int handleCommand(protocolState* s) { return findCommand(*s, s->commandLine).handle(s, s->commandLine); }
