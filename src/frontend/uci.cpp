@@ -14,7 +14,6 @@
 #include "frontend/uci_go.h"
 #include "frontend/uci_report.h"
 #include "frontend/version.h"
-#include "hash/transposition.h"
 #include "search/search_hooks.h"
 #include "state/make_move.h"
 
@@ -30,11 +29,7 @@ constexpr const char* ENGINE_AUTHOR = "the Vadav-Talvo developers";
 int identify(uciSession*, const char*) {
   std::printf("id name %s\n", VADAV_TALVO_NAME);
   std::printf("id author %s\n", ENGINE_AUTHOR);
-  std::printf("option name Hash type spin default %lld min %lld max %lld\n", DEFAULT_TABLE_MEGABYTES,
-              MIN_TABLE_MEGABYTES, MAX_TABLE_MEGABYTES);
-  std::printf("option name Clear Hash type button\n");
-  std::printf("option name Ponder type check default false\n");
-  std::printf("option name Move Overhead type spin default %d min 0 max %d\n", UCI_OVERHEAD_DEFAULT, UCI_OVERHEAD_MAX);
+  printUciOptions();
   std::printf("uciok\n");
   return 1;
 }
@@ -58,42 +53,23 @@ int setOption(uciSession* s, const char* arguments) {
     return 1;
   }
   std::string name, value;
-  int inValue = 0, hasValue = 0;
+  int inValue = 0;
   for (word = nextWord(&cursor, UCI_BLANKS); !word.empty(); word = nextWord(&cursor, UCI_BLANKS)) {
     if (!inValue && word == "value") {
-      inValue = hasValue = 1;
+      inValue = 1;
       continue;
     }
     std::string& part = inValue ? value : name;
     if (!part.empty()) part += ' ';
     part += word;
   }
-  long long number = 0;
-  if (equalsIgnoringCase(name, "Hash")) {
-    if (!hasValue || !readDecimal(value.c_str(), &number) || number < MIN_TABLE_MEGABYTES || number > MAX_TABLE_MEGABYTES) {
-      infoString("Hash takes a number of MB from " + std::to_string(MIN_TABLE_MEGABYTES) + " to " +
-                 std::to_string(MAX_TABLE_MEGABYTES) + ", not '" + echo(value) + "'");
-      return 1;
-    }
-    if (!resizeTransposition(number)) {
-      infoString("Hash stays at " + std::to_string(transposition.megabytes) + " MB: " + transpositionFailure());
-    }
-  } else if (equalsIgnoringCase(name, "Clear Hash")) {
-    clearTransposition();
-  } else if (equalsIgnoringCase(name, "Ponder")) {
-    if (equalsIgnoringCase(value, "true")) s->options.ponder = 1;
-    else if (equalsIgnoringCase(value, "false")) s->options.ponder = 0;
-    else infoString("Ponder takes true or false, not '" + echo(value) + "'");
-  } else if (equalsIgnoringCase(name, "Move Overhead")) {
-    if (!hasValue || !readDecimal(value.c_str(), &number) || number < 0 || number > UCI_OVERHEAD_MAX) {
-      infoString("Move Overhead takes a number of ms from 0 to " + std::to_string(UCI_OVERHEAD_MAX) + ", not '" +
-                 echo(value) + "'");
-      return 1;
-    }
-    s->options.moveOverhead = static_cast<int>(number);
-  } else {
+  const optionRow* row = findOption(name);
+  if (!row) {
     infoString("unknown option '" + echo(name) + "'");
+    return 1;
   }
+  std::string refusal;
+  if (!setOptionText(&s->options, *row, value, UCI_FACE, &refusal)) infoString(refusal);
   return 1;
 }
 
@@ -204,8 +180,7 @@ int isUciLine(const char* line, int length) {
 
 void resetUciSession(uciSession* s, inputText* input) {
   newGame(&s->game);
-  s->options.ponder = 0;
-  s->options.moveOverhead = UCI_OVERHEAD_DEFAULT;
+  resetOptions(&s->options);
   s->input = input;
   s->readMore = readIntoQueue;
   s->depthCap = INT_MAX;

@@ -8,21 +8,15 @@
 
 #include "frontend/game_record.h"
 #include "frontend/input_queue.h"
+#include "frontend/options.h"
 
 namespace engine {
 
-// Option ranges. The table sizes follow the table's own limits.
-inline constexpr int UCI_OVERHEAD_DEFAULT = 50;  // milliseconds
-inline constexpr int UCI_OVERHEAD_MAX = 5000;
-
-struct uciOptions {
-  int ponder;        // "Ponder": only reported; the client decides when to ponder
-  int moveOverhead;  // "Move Overhead", milliseconds kept back from every budget
-};
-
 struct uciSession {
   gameRecord game;
-  uciOptions options;
+  // The option table's values. "Ponder" is only kept: the client decides
+  // when to ponder. "Move Overhead" is kept back from every budget.
+  engineOptions options;
   inputText* input;  // input read but not yet handled
   // Reads more input into the queue, waiting for it. Returns 0 once the
   // input has ended (and marks the queue so).

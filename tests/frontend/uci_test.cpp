@@ -302,7 +302,7 @@ TEST_F(UciLines, BadOptionsChangeNothing) {
     const std::string printed = handle(c.line);
     EXPECT_EQ(printed.rfind("info string ", 0), 0u) << c.line << " printed " << printed;
     EXPECT_NE(printed.find(c.says), std::string::npos) << c.line << " printed " << printed;
-    EXPECT_EQ(session_->options.moveOverhead, UCI_OVERHEAD_DEFAULT);
+    EXPECT_EQ(session_->options.moveOverhead, MOVE_OVERHEAD_DEFAULT);
     EXPECT_EQ(session_->options.ponder, 0);
     EXPECT_EQ(transposition.megabytes, DEFAULT_TABLE_MEGABYTES);
   }
