@@ -5,13 +5,14 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "frontend/options.h"
 #include "frontend/platform.h"
 #include "frontend/protocol_game.h"
 #include "frontend/text.h"
 #include "frontend/thinking.h"
 #include "frontend/version.h"
-#include "hash/transposition.h"
 #include "search/driver.h"
 
 namespace engine {
@@ -58,12 +59,12 @@ void resetProtocol(protocolState* s) {
   s->opponentSide = 'W';
   s->forceMode = 0;
   s->analyzeMode = 0;
-  s->ponderMode = 0;
   s->gameInProgress = 0;
   s->protoverSeen = 0;
   s->icsMode = 0;
   s->computerOpponent = 0;
   s->maxDepth = INT_MAX;
+  resetOptions(&s->options);
   s->movesPerControl = NOT_SET;
   s->timePerMove = NOT_SET;
   s->increment = 0;
@@ -98,14 +99,19 @@ void levelCommand(protocolState* s, const char* line) {
 
 namespace {
 
-// What the clock allows a search: all of it but the reserve.
-long long clockAllowance(long long left) { return left - CLOCK_RESERVE > 0 ? left - CLOCK_RESERVE : 0; }
+// What the clock allows a search: all of it but the reserve, or but the
+// move overhead when that is more.
+long long clockAllowance(const protocolState& s, long long left) {
+  const long long reserve = s.options.moveOverhead > CLOCK_RESERVE ? s.options.moveOverhead : CLOCK_RESERVE;
+  return left - reserve > 0 ? left - reserve : 0;
+}
 
 }  // namespace
 
 int searchBudget(const protocolState& s) {
   if (s.engineClock == CLOCK_UNKNOWN) return MAXTIME;
-  return clampToInt(MAXTIME < clockAllowance(s.engineClock) ? MAXTIME : clockAllowance(s.engineClock));
+  const long long allowance = clockAllowance(s, s.engineClock);
+  return clampToInt(MAXTIME < allowance ? MAXTIME : allowance);
 }
 
 void timeCommand(protocolState* s, const char* line) {
@@ -129,7 +135,7 @@ void timeCommand(protocolState* s, const char* line) {
     else budget = historyCount(s->game) <= 10 ? 10000 : t - 1;
   }
   // Never more than the clock holds.
-  MAXTIME = clampToInt(budget < clockAllowance(left) ? budget : clockAllowance(left));
+  MAXTIME = clampToInt(budget < clockAllowance(*s, left) ? budget : clockAllowance(*s, left));
 }
 
 namespace {
@@ -171,11 +177,14 @@ int onBlack(protocolState* s, const char*) {
   return 1;
 }
 
+// The features, then an option line per row of the option table, then the
+// end of the features.
 int onProtover(protocolState* s, const char*) {
   std::printf(
       "feature usermove=1 setboard=1 colors=0 time=1 draw=0 sigint=0 sigterm=0 reuse=1 ics=1 ping=1 "
-      "analyze=1 myname=\"" VADAV_TALVO_NAME "\" name=1 variants=\"normal\" memory=1 nps=0 smp=0 "
-      "done=1\n");
+      "analyze=1 myname=\"" VADAV_TALVO_NAME "\" name=1 variants=\"normal\" memory=1 nps=0 smp=0\n");
+  printXboardOptions();
+  std::printf("feature done=1\n");
   s->protoverSeen = 1;
   return 1;
 }
@@ -257,13 +266,14 @@ int onResult(protocolState* s, const char*) {
   return 1;
 }
 
+// Pondering off and on: the same switch as the Ponder option.
 int onEasy(protocolState* s, const char*) {
-  s->ponderMode = 0;
+  s->options.ponder = 0;
   return 1;
 }
 
 int onHard(protocolState* s, const char*) {
-  s->ponderMode = 1;
+  s->options.ponder = 1;
   return 1;
 }
 
@@ -277,15 +287,37 @@ int onExit(protocolState* s, const char*) {
   return 1;
 }
 
-int onMemory(protocolState*, const char* line) {
+// memory N: the Hash option by the interface's own command. The table takes
+// the largest power of two that fits; when that is its size already, it
+// keeps what it holds. A size out of range is the table's to refuse.
+int onMemory(protocolState* s, const char* line) {
+  const optionRow& hash = *findOption("Hash");
   long long megabytes = lineNumber(line);
-  if (megabytes > MAX_TABLE_MEGABYTES) megabytes = MAX_TABLE_MEGABYTES;
-  // The table takes the largest power of two that fits; when that is its
-  // size already, it keeps what it holds.
-  const long long current = transposition.megabytes;
+  if (megabytes > hash.high) megabytes = hash.high;
+  const long long current = s->options.hashMegabytes;
   if (megabytes >= current && megabytes < 2 * current) return 1;
-  if (!resizeTransposition(megabytes)) {
-    std::printf("tellusererror Hash table not resized to %lld MB: %s\n", megabytes, transpositionFailure());
+  const char* why = "";
+  if (!applyOption(&s->options, hash, static_cast<int>(megabytes), &why)) {
+    std::printf("tellusererror Hash table not resized to %lld MB: %s\n", megabytes, why);
+  }
+  return 1;
+}
+
+// option NAME=VALUE, or option NAME for a button: an option of the feature
+// lines. A bad value keeps the old one and tells the user why.
+int onOption(protocolState* s, const char* line) {
+  const char* name = skipBlanks(line + std::strlen("option"), XBOARD_BLANKS);
+  const std::size_t nameLength = std::strcspn(name, "=\n");
+  const char* value = name + nameLength;
+  const std::string valueText = *value == '=' ? std::string(value + 1, std::strcspn(value + 1, "\n")) : "";
+  const optionRow* row = findOption(std::string(name, nameLength));
+  if (!row) {
+    std::printf("Error (unknown option): %s\n", echo(std::string(name, nameLength)).c_str());
+    return 1;
+  }
+  std::string refusal;
+  if (!setOptionText(&s->options, *row, valueText, XBOARD_FACE, &refusal)) {
+    std::printf("tellusererror %s\n", refusal.c_str());
   }
   return 1;
 }
@@ -353,6 +385,7 @@ const protocolCommand commandTable[] = {
     {"rejected", "rejected", NEW_PROTOCOL, doNothing, KEEPS_SEARCH},
     {"?", "?", NEW_PROTOCOL, doNothing, ENDS_SEARCH},
     {"memory", "memory", NEW_PROTOCOL, onMemory, KEEPS_SEARCH},
+    {"option", "option", NEW_PROTOCOL, onOption, KEEPS_SEARCH},
     {"usermove", "usermove", ANY_PROTOCOL, onMove, ENDS_SEARCH},
     {"bare move", "", OLD_PROTOCOL, onMove, ENDS_SEARCH},
     {"unknown", "", NEW_PROTOCOL, unknownCommand, KEEPS_SEARCH},
@@ -404,7 +437,7 @@ int engineToMove(const protocolState& s) {
 
 int idleSearchDue(const protocolState& s) {
   const int pondering =
-      s.ponderMode && s.game.sideToMove != s.engineSide && !s.forceMode && s.gameInProgress && historyCount(s.game) > 1;
+      s.options.ponder && s.game.sideToMove != s.engineSide && !s.forceMode && s.gameInProgress && historyCount(s.game) > 1;
   return pondering || s.analyzeMode;
 }
 

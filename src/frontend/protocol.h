@@ -62,11 +62,12 @@ const protocolCommand* commandInSearch(const char* line, int bareMoves);
 // Handles the line in s->commandLine. Returns 0 after "quit", else 1.
 int handleCommand(protocolState* s);
 
-// Milliseconds kept on the engine's clock: no search may use them.
+// Milliseconds kept on the engine's clock: no search may use them. A
+// larger "Move Overhead" option keeps that much instead.
 inline constexpr long long CLOCK_RESERVE = 200;
 
 // The budget of the engine's next search: MAXTIME, but never more than the
-// engine's clock holds less CLOCK_RESERVE once a "time" has told the clock,
+// engine's clock holds less the reserve once a "time" has told the clock,
 // whoever the opponent is.
 int searchBudget(const protocolState& s);
 
