@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frontend/bench.h"
+#include "frontend/options.h"
 #include "frontend/perft_command.h"
 #include "frontend/text.h"
 #include "frontend/version.h"
@@ -94,9 +95,16 @@ void printUsage(std::FILE* out) {
                "  -h, --help             print this help\n"
                "  -v, --version          print the name and version\n"
                "\n"
+               "Options, set by \"setoption name NAME value VALUE\" in UCI mode and by\n"
+               "\"option NAME=VALUE\" in xboard mode (a check is true/false in UCI, 1/0 in\n"
+               "xboard; a button takes no value):\n",
+               BENCH_DEFAULT_DEPTH);
+  printOptionHelp(out);
+  std::fprintf(out,
+               "\n"
                "Manual: man 6 vadav-talvo (once installed)\n"
                "README: %s/README.md, or README.md in the source tree\n",
-               BENCH_DEFAULT_DEPTH, VADAV_TALVO_DOCDIR);
+               VADAV_TALVO_DOCDIR);
 }
 
 int runCommandLine(int count, char** args) {

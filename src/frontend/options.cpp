@@ -33,7 +33,7 @@ const optionRow rows[] = {
     {"Ponder", CHECK_OPTION, 0, 0, 1, nullptr, &engineOptions::ponder, nullptr,
      "pondering on the opponent's time"},
     {"Move Overhead", SPIN_OPTION, MOVE_OVERHEAD_DEFAULT, 0, MOVE_OVERHEAD_MAX, "ms", &engineOptions::moveOverhead,
-     nullptr, "ms kept back from the clock for lag"},
+     nullptr, "ms kept back from the clock"},
 };
 // clang-format on
 
@@ -139,7 +139,7 @@ void printOptionHelp(std::FILE* out) {
         std::snprintf(kind, sizeof kind, "button");
         break;
     }
-    std::fprintf(out, "  %-15s %-24s %s\n", row.name, kind, row.help);
+    std::fprintf(out, "  %-15s %-26s %s\n", row.name, kind, row.help);
   }
 }
 
