@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "eval/material.h"
 #include "frontend/text.h"
 #include "frontend/uci.h"
 #include "frontend/uci_input.h"
 #include "frontend/uci_report.h"
 #include "frontend/uci_search.h"
 #include "rules/check.h"
+#include "movegen/perft.h"
 #include "rules/legality.h"
 #include "search/driver.h"
 #include "state/make_move.h"
@@ -37,11 +39,25 @@ int ponderMove(const gameRecord& game, const move& best, const searchLine& line,
 
 int isGoKeyword(const std::string& word) {
   static const char* const keywords[] = {"wtime", "btime", "winc",     "binc",   "movestogo",   "movetime",
-                                         "depth", "nodes", "infinite", "ponder", "searchmoves", "mate"};
+                                         "depth", "nodes", "infinite", "ponder", "searchmoves", "mate",
+                                         "perft"};
   for (const char* keyword : keywords) {
     if (word == keyword) return 1;
   }
   return 0;
+}
+
+void printRootLeaves(const move& rootMove, std::uint64_t leaves, void*) {
+  std::printf("%s: %llu\n", moveText(rootMove, WITH_PROMOTION).c_str(), static_cast<unsigned long long>(leaves));
+}
+
+// go perft N: the engine's own leaf count, which promotes to a queen only.
+void goPerft(const gameRecord& game, int depth) {
+  char board[64];
+  std::memcpy(board, game.board, sizeof board);
+  evalData data = buildEvalDataWithKings(board);
+  const std::uint64_t total = perftDivide(board, game.lastMove, game.sideToMove, depth, &data, printRootLeaves, nullptr);
+  std::printf("\nNodes searched: %llu\n", static_cast<unsigned long long>(total));
 }
 
 int clampToInt(long long value) { return value > INT_MAX ? INT_MAX : value < 0 ? 0 : static_cast<int>(value); }
@@ -101,7 +117,10 @@ goParameters parseGo(const char* words, gameRecord* game, std::string* complaint
                (word.empty() || isGoKeyword(word) ? "" : ", not '" + echo(word) + "'"));
     }
     if (!word.empty() && !isGoKeyword(word)) word = nextWord(&cursor, UCI_BLANKS);
-    if (!isNumber) continue;
+    if (!isNumber) {
+      if (keyword == "perft") go.perft = -1;
+      continue;
+    }
     if (keyword == "wtime") go.time[0] = number < 0 ? 0 : number;
     else if (keyword == "btime") go.time[1] = number < 0 ? 0 : number;
     else if (keyword == "winc") go.increment[0] = number < 0 ? 0 : number;
@@ -111,6 +130,10 @@ goParameters parseGo(const char* words, gameRecord* game, std::string* complaint
     else if (keyword == "depth") go.depth = number < 1 ? 1 : clampToInt(number);
     else if (keyword == "nodes") go.nodes = number < 1 ? 1 : number;
     else if (keyword == "mate") go.mate = number < 1 ? 1 : clampToInt(number > INT_MAX / 2 ? INT_MAX / 2 : number);
+    else if (keyword == "perft") {
+      go.perft = number >= 1 && number <= MAX_ITERATION_DEPTH ? static_cast<int>(number) : -1;
+      if (go.perft < 0) complain("go perft needs a depth from 1 to " + std::to_string(MAX_ITERATION_DEPTH));
+    }
   }
   return go;
 }
@@ -137,6 +160,10 @@ int goCommand(uciSession* s, const char* arguments) {
   std::string complaints;
   const goParameters params = parseGo(arguments, &s->game, &complaints);
   if (!complaints.empty()) infoString(complaints);
+  if (params.perft != 0) {
+    if (params.perft > 0) goPerft(s->game, params.perft);
+    return 1;
+  }
   const char side = s->game.sideToMove;
   std::int64_t budget = uciTimeBudget(params, side, s->options.moveOverhead);
   if (budget == NO_TIME_LIMIT && !params.infinite && params.depth <= 0 && params.nodes < 0 && params.mate <= 0) {

@@ -35,6 +35,7 @@ struct goParameters {
   int ponder;
   int searchMoveCount;                    // -1 when "searchmoves" did not restrict the root
   int searchMoves[UCI_MAX_SEARCH_MOVES];  // compactMoves of legal root moves
+  int perft;  // "perft N": count the leaves N plies down instead of searching; -1 without a depth of 1 to 64
 };
 
 // Reads the words after "go". The moves after "searchmoves" are checked
@@ -52,7 +53,10 @@ goParameters parseGo(const char* words, gameRecord* game, std::string* complaint
 std::int64_t uciTimeBudget(const goParameters& go, char side, int moveOverhead);
 
 // go [limits]: searches the session's position, reading the input while it
-// runs, and prints the last info line and the bestmove line. Returns 1.
+// runs, and prints the last info line and the bestmove line. "go perft N"
+// instead prints "<move>: <leaves>" for each legal root move, a blank
+// line and "Nodes searched: <total>", without reading the input meanwhile.
+// Returns 1.
 int goCommand(uciSession* s, const char* arguments);
 
 }  // namespace engine

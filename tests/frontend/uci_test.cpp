@@ -162,6 +162,29 @@ TEST(ParseGo, BadNumbersAndUnknownWordsAreReportedAndSkipped) {
   EXPECT_NE(complaints.find("btime"), std::string::npos);
 }
 
+TEST(ParseGo, PerftTakesADepthFromOneToSixtyFour) {
+  const struct {
+    const char* words;
+    int perft;
+    const char* complaint;  // a part of it, or "" for none
+  } cases[] = {
+      {"perft 3", 3, ""},
+      {"perft 64", 64, ""},
+      {"perft 0", -1, "perft needs a depth from 1 to 64"},
+      {"perft 65", -1, "perft needs a depth from 1 to 64"},
+      {"perft x", -1, "perft needs a number, not 'x'"},
+      {"perft", -1, "perft needs a number"},
+      {"depth 3", 0, ""},
+  };
+  for (const auto& c : cases) {
+    std::string complaints;
+    const goParameters go = goOf(c.words, &complaints);
+    EXPECT_EQ(go.perft, c.perft) << c.words;
+    if (*c.complaint) EXPECT_NE(complaints.find(c.complaint), std::string::npos) << c.words << ": " << complaints;
+    else EXPECT_EQ(complaints, "") << c.words;
+  }
+}
+
 // ---- The time budget.
 
 struct BudgetCase {
