@@ -1,5 +1,5 @@
-// The bench positions and the loop that searches them, shared by the
-// program's "bench" command and the bench tool.
+// The bench positions and the loop that searches them: the program's
+// "bench" command.
 #include "frontend/bench.h"
 
 #include <cinttypes>

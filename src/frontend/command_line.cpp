@@ -47,7 +47,11 @@ int perftCommand(int count, char** args) {
     if (!fen.empty()) fen += ' ';
     fen += args[next];
   }
-  return runPerft(fen.empty() ? START_FEN : fen.c_str(), depth, divide, "vadav-talvo", PERFT_USAGE);
+  if (runPerft(fen.empty() ? START_FEN : fen.c_str(), depth, divide) != 0) {
+    std::fprintf(stderr, "vadav-talvo: malformed FEN; usage: %s\n", PERFT_USAGE);
+    return 2;
+  }
+  return 0;
 }
 
 int helpCommand(int count, char** args) {

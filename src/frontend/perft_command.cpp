@@ -21,15 +21,12 @@ void printRootMove(const move& m, std::uint64_t leaves, void*) {
 
 }  // namespace
 
-int runPerft(const char* fen, int depth, int divide, const char* program, const char* usage) {
+int runPerft(const char* fen, int depth, int divide) {
   prepareEngine(1);
   char board[64];
   move lastMove{};
   char side = 'W';
-  if (!setUpPosition(fen, board, &lastMove, &side)) {
-    std::fprintf(stderr, "%s: malformed FEN; usage: %s\n", program, usage);
-    return 2;
-  }
+  if (!setUpPosition(fen, board, &lastMove, &side)) return 2;
   evalData data = buildEvalDataWithKings(board);
 
   const std::uint64_t leaves = divide ? perftDivide(board, lastMove, side, depth, &data, printRootMove, nullptr)
