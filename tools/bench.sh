@@ -16,10 +16,13 @@
 #       side by side: perft 6 and bench 6 of BUILD and OTHER in turn, N times
 #       (default 5), with the medians and the median of the pairwise ratios
 #       BUILD/OTHER. OTHER is a build folder or a git revision, which is then
-#       built in build-rev-<revision>/. Signatures and counts must agree.
-# BUILD defaults to build/, made by `make build`. The exit status is 1 when
-# the bench 6 signature of BUILD differs from tools/bench-signature.txt, when
-# perft 6 miscounts, or when the two sides of --vs disagree.
+#       built in build-rev-<revision>/; its program must have the bench and
+#       perft commands. Signatures and counts must agree.
+# BUILD defaults to build/, made by `make build`. Perft and bench run as the
+# program's own commands, `vadav-talvo perft 6 FEN` and `vadav-talvo bench 6`.
+# The exit status is 1 when the bench 6 signature of BUILD differs from
+# tools/bench-signature.txt, when perft 6 miscounts, or when the two sides
+# of --vs disagree.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -36,7 +39,7 @@ while [ $# -gt 0 ]; do
     --analysis) analysis=$2; shift 2 ;;
     --check) check=1; shift ;;
     --sjeng) sjeng=1; shift ;;
-    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,25p' "$0"; exit 0 ;;
     *) break ;;
   esac
 done
@@ -62,9 +65,7 @@ check_perft() {
   fi
 }
 nodes_of() { awk -F: '/Nodes searched/ { gsub(/ /, "", $2); print $2 }'; }
-for tool in perft bench; do
-  [ -x "$build/$tool" ] || { echo "bench.sh: $build/$tool is missing (make build)" >&2; exit 2; }
-done
+[ -x "$build/vadav-talvo" ] || { echo "bench.sh: $build/vadav-talvo is missing (make build)" >&2; exit 2; }
 
 # Runs a command: its wall and user seconds land in t_wall and t_user, its output in out.
 scratch=$(mktemp)
@@ -79,7 +80,7 @@ timed() {
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 if [ "$check" = 1 ]; then
-  timed "$build/bench" 6
+  timed "$build/vadav-talvo" bench 6
   echo "$out" | tail -n 5
   check_signature "$(echo "$out" | nodes_of)" "$build"
   exit "$failed"
@@ -96,10 +97,10 @@ if [ "$sjeng" = 1 ]; then
   # it runs: it gets a scratch folder, and a time bound so it cannot linger.
   printf 'perft 6\nquit\n' > "$scratch.in"
   mkdir -p "$scratch.dir"
-  echo "A = $build/perft, B = $sjeng_bin; perft 6 from the start position, $runs runs each, in turn"
+  echo "A = $build/vadav-talvo, B = $sjeng_bin; perft 6 from the start position, $runs runs each, in turn"
   : > "$scratch.pairs"
   for i in $(seq "$runs"); do
-    timed "$build/perft" "$start_fen" 6
+    timed "$build/vadav-talvo" perft 6 "$start_fen"
     aw=$t_wall au=$t_user al=$(echo "$out" | tail -n 1)
     timed sh -c 'cd "$1" && exec timeout 600 "$2" < "$3"' sh "$scratch.dir" "$sjeng_bin" "$scratch.in"
     bl=$(echo "$out" | awk '/Raw nodes for depth 6/ { print $NF }')
@@ -120,11 +121,11 @@ if [ "$sjeng" = 1 ]; then
 fi
 
 if [ -z "$vs" ]; then
-  timed "$build/perft" "$start_fen" 6
+  timed "$build/vadav-talvo" perft 6 "$start_fen"
   leaves=$(echo "$out" | tail -n 1)
   awk -v l="$leaves" -v w="$t_wall" 'BEGIN { printf "perft 6: %d leaves in %.2f s, %.1f M leaves/s\n", l, w, l / w / 1e6 }'
   check_perft "$leaves" "$build"
-  timed "$build/bench" 6
+  timed "$build/vadav-talvo" bench 6
   echo "$out" | tail -n 5
   check_signature "$(echo "$out" | nodes_of)" "$build"
   python3 - "$build/vadav-talvo" "$analysis" <<'PY'
@@ -164,28 +165,26 @@ fi
 
 # Side by side.
 other=$vs
-if [ ! -x "$other/bench" ]; then
+if [ ! -x "$other/vadav-talvo" ]; then
   rev=$(git rev-parse --short "$vs") || { echo "bench.sh: $vs is neither a build folder nor a revision" >&2; exit 2; }
   other="$root/build-rev-$rev"
-  if [ ! -x "$other/bench" ]; then
+  if [ ! -x "$other/vadav-talvo" ]; then
     src=$(mktemp -d)
     git worktree add --detach "$src" "$rev" >/dev/null
     cmake -S "$src" -B "$other" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-    cmake --build "$other" --target perft bench -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+    cmake --build "$other" --target vadav-talvo -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
     git worktree remove --force "$src"
   fi
-  # Older trees put the tools under tools/.
-  [ -x "$other/bench" ] || other="$other/tools"
 fi
 echo "A = $build, B = $other; $runs runs each, in turn"
 : > "$scratch.pairs"
 for i in $(seq "$runs"); do
   for side in A B; do
     dir=$build; [ "$side" = B ] && dir=$other
-    timed "$dir/perft" "$start_fen" 6
+    timed "$dir/vadav-talvo" perft 6 "$start_fen"
     pw=$t_wall pu=$t_user
     pl=$(echo "$out" | tail -n 1)
-    timed "$dir/bench" 6
+    timed "$dir/vadav-talvo" bench 6
     bn=$(echo "$out" | nodes_of)
     echo "$i $side $pw $pu $pl $t_wall $t_user $bn" >> "$scratch.pairs"
   done

@@ -1,14 +1,13 @@
-// The bench positions and the loop that searches them, shared by the
-// program's "bench" command and the bench tool.
+// The bench positions and the loop that searches them: the program's
+// "bench" command.
 #include "frontend/bench.h"
 
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
-#include <string>
 
 #include "frontend/prepare.h"
 #include "frontend/setup_position.h"
+#include "frontend/text.h"
 #include "hash/history.h"
 #include "platform/platform.h"
 #include "search/driver.h"
@@ -41,14 +40,6 @@ const benchPosition positions[] = {
 
 }  // namespace
 
-int parseDepth(const char* text, int* depth) {
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || value < 1 || value > MAX_ITERATION_DEPTH) return 0;
-  *depth = static_cast<int>(value);
-  return 1;
-}
-
 int runBench(int depth) {
   prepareEngine(1);
 
@@ -62,8 +53,7 @@ int runBench(int depth) {
     char board[64];
     move lastMove{};
     char side = 'W';
-    const std::string line = std::string("setboard ") + p.fen;
-    if (!setUpPosition(line.c_str(), board, &lastMove, &side)) {
+    if (!setUpPosition(p.fen, board, &lastMove, &side)) {
       restoreOutput(savedOutput);
       std::fprintf(stderr, "bench: bad position %s\n", p.name);
       return 1;
@@ -77,8 +67,8 @@ int runBench(int depth) {
     const std::int64_t elapsed = getTime() - start;
     const std::int64_t nodes = engineSearch().stack.nodes;
     totalNodes += nodes;
-    std::fprintf(stderr, "%-14s depth %2d  nodes %12" PRId64 "  time %7" PRId64 " ms  best %c%d%c%d\n", p.name, depth,
-                 nodes, elapsed, 'a' + best.fromFile, best.fromRank + 1, 'a' + best.toFile, best.toRank + 1);
+    std::fprintf(stderr, "%-14s depth %2d  nodes %12" PRId64 "  time %7" PRId64 " ms  best %s\n", p.name, depth, nodes,
+                 elapsed, moveText(best, WITHOUT_PROMOTION).c_str());
   }
   const std::int64_t elapsed = getTime() - benchStart;
   restoreOutput(savedOutput);

@@ -10,10 +10,6 @@ namespace engine {
 // Depth of the bench when none is given.
 inline constexpr int BENCH_DEFAULT_DEPTH = 6;
 
-// Reads a search or perft depth: the whole text a number from 1 to 64.
-// Returns 1 and writes *depth, or returns 0 and leaves it alone.
-int parseDepth(const char* text, int* depth);
-
 // Prepares the engine from seed 1 and searches every bench position to
 // `depth`. Standard error gets a line per position and the totals (time,
 // "Nodes searched  : N", nodes per second, peak memory); standard output

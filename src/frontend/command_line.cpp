@@ -5,7 +5,9 @@
 #include <string>
 
 #include "frontend/bench.h"
+#include "frontend/options.h"
 #include "frontend/perft_command.h"
+#include "frontend/text.h"
 #include "frontend/version.h"
 
 namespace engine {
@@ -45,7 +47,11 @@ int perftCommand(int count, char** args) {
     if (!fen.empty()) fen += ' ';
     fen += args[next];
   }
-  return runPerft(fen.empty() ? START_FEN : fen.c_str(), depth, divide, "vadav-talvo", PERFT_USAGE);
+  if (runPerft(fen.empty() ? START_FEN : fen.c_str(), depth, divide) != 0) {
+    std::fprintf(stderr, "vadav-talvo: malformed FEN; usage: %s\n", PERFT_USAGE);
+    return 2;
+  }
+  return 0;
 }
 
 int helpCommand(int count, char** args) {
@@ -56,7 +62,7 @@ int helpCommand(int count, char** args) {
 
 int versionCommand(int count, char** args) {
   if (count > 0) return refuse("--version takes no arguments, not", args[0]);
-  std::printf("Vadav-Talvo %s\n", VADAV_TALVO_VERSION);
+  std::printf("%s\n", VADAV_TALVO_NAME);
   return 0;
 }
 
@@ -93,9 +99,16 @@ void printUsage(std::FILE* out) {
                "  -h, --help             print this help\n"
                "  -v, --version          print the name and version\n"
                "\n"
+               "Options, set by \"setoption name NAME value VALUE\" in UCI mode and by\n"
+               "\"option NAME=VALUE\" in xboard mode (a check is true/false in UCI, 1/0 in\n"
+               "xboard; a button takes no value):\n",
+               BENCH_DEFAULT_DEPTH);
+  printOptionHelp(out);
+  std::fprintf(out,
+               "\n"
                "Manual: man 6 vadav-talvo (once installed)\n"
                "README: %s/README.md, or README.md in the source tree\n",
-               BENCH_DEFAULT_DEPTH, VADAV_TALVO_DOCDIR);
+               VADAV_TALVO_DOCDIR);
 }
 
 int runCommandLine(int count, char** args) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "frontend/game_record.h"
+#include "frontend/text.h"
 #include "frontend/thinking.h"
 #include "rules/check.h"
 #include "rules/legality.h"
@@ -36,19 +37,13 @@ void finish(const char* banner, const char* board, inputText* input) {
 }  // namespace
 
 int parseSquare(const char* text, int* file, int* rank) {
-  const char* p = text;
-  while (*p == ' ' || *p == '\t') ++p;
+  const char* p = skipBlanks(text, TYPED_BLANKS);
   if (*p >= 'a' && *p <= 'h') *file = *p - 'a';
   else if (*p >= 'A' && *p <= 'H') *file = *p - 'A';
   else return 0;
-  ++p;
   long long number = 0;
-  int digits = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    if (++digits > 9) return 0;
-    number = number * 10 + (*p - '0');
-  }
-  if (digits == 0 || number < 1 || number > 8) return 0;
+  const int digits = leadingDigits(p + 1, &number);
+  if (digits == 0 || digits > 9 || number < 1 || number > 8) return 0;
   *rank = static_cast<int>(number) - 1;
   return 1;
 }
@@ -138,9 +133,7 @@ int runConsoleGame(const char* playerName, inputText* input) {
     }
 
     // Step 3. Announce and play it.
-    std::printf("\n\nYep, that's legal!\nMove made: ");
-    printMove(chosen.fromFile, chosen.fromRank, chosen.toFile, chosen.toRank);
-    std::printf("\n");
+    std::printf("\n\nYep, that's legal!\nMove made: %s\n", moveText(chosen, WITHOUT_PROMOTION).c_str());
     const gameEnd end = playMove(&game, chosen);
 
     // Step 4. A banner for every end-of-game test that fired; a repetition

@@ -46,11 +46,11 @@ void newGame(gameRecord* game) {
   startHistory(game);
 }
 
-int setUpGame(gameRecord* game, const char* commandLine) {
+int setUpGame(gameRecord* game, const char* fen) {
   char board[64];
   move lastMove;
   char side;
-  if (!setUpPosition(commandLine, board, &lastMove, &side)) return 0;
+  if (!setUpPosition(fen, board, &lastMove, &side)) return 0;
   std::memcpy(game->board, board, sizeof board);
   game->lastMove = lastMove;
   game->sideToMove = side;

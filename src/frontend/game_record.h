@@ -36,9 +36,9 @@ inline int historyCount(const gameRecord& game) { return static_cast<int>(game.m
 // The initial position, White to move, an empty history.
 void newGame(gameRecord* game);
 
-// Sets up the position of a "setboard <FEN>" line (see setUpPosition) with
-// an empty history. Returns 0 and changes nothing when the position is refused.
-int setUpGame(gameRecord* game, const char* commandLine);
+// Sets up the position of a FEN (see setUpPosition) with an empty history.
+// Returns 0 and changes nothing when the position is refused.
+int setUpGame(gameRecord* game, const char* fen);
 
 // Reads a coordinate move from `text` (after the word "usermove " when
 // `skipWord` is set): four characters, then an optional promotion letter

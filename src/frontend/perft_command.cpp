@@ -3,11 +3,10 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <string>
 
-#include "eval/material.h"
 #include "frontend/prepare.h"
 #include "frontend/setup_position.h"
+#include "frontend/text.h"
 #include "movegen/perft.h"
 #include "state/make_move.h"
 
@@ -16,22 +15,17 @@ namespace engine {
 namespace {
 
 void printRootMove(const move& m, std::uint64_t leaves, void*) {
-  std::printf("%c%d%c%d %llu\n", 'a' + m.fromFile, m.fromRank + 1, 'a' + m.toFile, m.toRank + 1,
-              static_cast<unsigned long long>(leaves));
+  std::printf("%s %llu\n", moveText(m, WITHOUT_PROMOTION).c_str(), static_cast<unsigned long long>(leaves));
 }
 
 }  // namespace
 
-int runPerft(const char* fen, int depth, int divide, const char* program, const char* usage) {
+int runPerft(const char* fen, int depth, int divide) {
   prepareEngine(1);
   char board[64];
   move lastMove{};
   char side = 'W';
-  const std::string line = std::string("setboard ") + fen;
-  if (!setUpPosition(line.c_str(), board, &lastMove, &side)) {
-    std::fprintf(stderr, "%s: malformed FEN; usage: %s\n", program, usage);
-    return 2;
-  }
+  if (!setUpPosition(fen, board, &lastMove, &side)) return 2;
 
   const std::uint64_t leaves = divide
                                    ? perftDivide(board, lastMove, side, depth, findKings(board), printRootMove, nullptr)

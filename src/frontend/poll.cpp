@@ -3,19 +3,15 @@
 
 #include <cstring>
 
+#include "frontend/protocol.h"
 #include "platform/platform.h"
 
 namespace engine {
 
 int isStopCommand(const char* line, int analyzing, int bareMoves) {
-  static const char* const stops[] = {"new",      "quit", "force",  "usermove", "?",   "result",
-                                      "setboard", "undo", "remove", "analyze",  "exit"};
-  for (const char* command : stops) {
-    if (std::strncmp(line, command, std::strlen(command)) == 0) return 1;
-  }
-  if (analyzing && std::strncmp(line, "easy", 4) == 0) return 1;
-  return bareMoves && line[0] >= 'a' && line[0] <= 'h' && line[1] >= '1' && line[1] <= '8' && line[2] >= 'a' &&
-         line[2] <= 'h' && line[3] >= '1' && line[3] <= '8';
+  const protocolCommand* command = commandInSearch(line, bareMoves);
+  if (!command) return 0;
+  return command->inSearch == ENDS_SEARCH || (analyzing && command->inSearch == ENDS_IDLE_SEARCH);
 }
 
 int pollForInterrupt(inputText* pendingInput, int analyzing) {

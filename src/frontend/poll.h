@@ -6,15 +6,17 @@
 
 namespace engine {
 
-// 1 when the search must stop: a line beginning with new, quit, force,
-// usermove, '?', result, setboard, undo, remove, analyze or exit arrived
-// (easy too while `analyzing`; a bare move under the old protocol), or
-// the input ended. Lines stay queued in
-// `pendingInput` for the command loop. A null queue never stops the search.
+// 1 when the search must stop: a line arrived whose command ends a search
+// by the command table (frontend/protocol.h) — new, quit, force, usermove,
+// '?', result, setboard, undo, remove, analyze, exit; easy too while
+// `analyzing`; a bare move under the old protocol — or the input ended.
+// Lines stay queued in `pendingInput` for the command loop. A null queue
+// never stops the search.
 int pollForInterrupt(inputText* pendingInput, int analyzing);
 
-// 1 when `line` begins with a command that ends a search; with
-// `bareMoves` set a bare coordinate move (e2e4) ends it too.
+// 1 when `line`'s command ends the search, as the command table's row for
+// it says (commandInSearch); with `bareMoves` set a bare coordinate move
+// (e2e4) is the opponent's move.
 int isStopCommand(const char* line, int analyzing, int bareMoves);
 
 }  // namespace engine

@@ -5,14 +5,16 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "frontend/options.h"
 #include "frontend/prepare.h"
 #include "frontend/protocol_game.h"
+#include "frontend/text.h"
 #include "frontend/thinking.h"
-#include "hash/transposition.h"
+#include "frontend/version.h"
 #include "platform/platform.h"
 #include "search/driver.h"
-#include "state/position.h"
 
 namespace engine {
 
@@ -25,21 +27,6 @@ int startsWith(const char* line, const char* command) { return std::strncmp(line
 int clampToInt(long long value) {
   if (value < 0) return 0;
   return value > INT_MAX ? INT_MAX : static_cast<int>(value);
-}
-
-// The n-th space-separated word of the line (0-based), copied into `word`.
-void nthWord(const char* line, int n, char* word, int capacity) {
-  const char* p = line;
-  for (int i = 0; i < n && *p; ++i) {
-    while (*p && *p != ' ') ++p;
-    while (*p == ' ') ++p;
-  }
-  int length = 0;
-  while (p[length] && p[length] != ' ' && p[length] != '\n' && length < capacity - 1) {
-    word[length] = p[length];
-    ++length;
-  }
-  word[length] = '\0';
 }
 
 // Waits, sleeping, until input arrives; tells the server every five
@@ -76,52 +63,18 @@ void resetProtocol(protocolState* s) {
   s->opponentSide = 'W';
   s->forceMode = 0;
   s->analyzeMode = 0;
-  s->ponderMode = 0;
   s->gameInProgress = 0;
   s->protoverSeen = 0;
   s->icsMode = 0;
   s->computerOpponent = 0;
   s->maxDepth = INT_MAX;
+  resetOptions(&s->options);
   s->movesPerControl = NOT_SET;
   s->timePerMove = NOT_SET;
   s->increment = 0;
   s->engineClock = CLOCK_UNKNOWN;
   clearInput(&s->pendingInput);
   s->commandLine[0] = '\0';
-}
-
-int lineNumber(const char* line) {
-  long long number = 0;
-  for (const char* p = line; *p; ++p) {
-    if (*p >= '0' && *p <= '9') {
-      number = number * 10 + (*p - '0');
-      if (number > INT_MAX) number = INT_MAX;
-    }
-  }
-  return static_cast<int>(number);
-}
-
-long long timeValue(const char* word, long long unit) {
-  const char* colon = std::strchr(word, ':');
-  const char* dot = std::strchr(word, '.');
-  if (colon) {
-    // minutes:seconds, whatever the unit of a plain number.
-    char minutes[32] = {0};
-    std::strncpy(minutes, word, static_cast<size_t>(colon - word) < 31 ? static_cast<size_t>(colon - word) : 31);
-    return static_cast<long long>(lineNumber(minutes)) * 60000 + static_cast<long long>(lineNumber(colon + 1)) * 1000;
-  }
-  if (dot) {
-    char whole[32] = {0};
-    std::strncpy(whole, word, static_cast<size_t>(dot - word) < 31 ? static_cast<size_t>(dot - word) : 31);
-    long long value = static_cast<long long>(lineNumber(whole)) * unit;
-    long long scale = unit;
-    for (const char* p = dot + 1; *p >= '0' && *p <= '9' && scale >= 10; ++p) {
-      scale /= 10;
-      value += (*p - '0') * scale;
-    }
-    return value;
-  }
-  return static_cast<long long>(lineNumber(word)) * unit;
 }
 
 void stCommand(const char* line) {
@@ -131,17 +84,17 @@ void stCommand(const char* line) {
 
 void levelCommand(protocolState* s, const char* line) {
   char word[64];
-  nthWord(line, 1, word, sizeof word);
+  nthWord(line, 1, XBOARD_BLANKS, word, sizeof word);
   const int movesPerControl = lineNumber(word);
   if (startsWith(line, "level 0") || movesPerControl == 0) {
     // A game in base minutes with an increment: the increment is the budget.
-    nthWord(line, 3, word, sizeof word);
+    nthWord(line, 3, XBOARD_BLANKS, word, sizeof word);
     const long long increment = timeValue(word, 1000);
     s->increment = clampToInt(increment);
     if (increment != 0) MAXTIME = s->increment;
     return;
   }
-  nthWord(line, 2, word, sizeof word);
+  nthWord(line, 2, XBOARD_BLANKS, word, sizeof word);
   const long long base = timeValue(word, 60000);
   s->movesPerControl = movesPerControl;
   s->timePerMove = clampToInt(static_cast<long long>(static_cast<double>(base) / movesPerControl));
@@ -150,14 +103,19 @@ void levelCommand(protocolState* s, const char* line) {
 
 namespace {
 
-// What the clock allows a search: all of it but the reserve.
-long long clockAllowance(long long left) { return left - CLOCK_RESERVE > 0 ? left - CLOCK_RESERVE : 0; }
+// What the clock allows a search: all of it but the reserve, or but the
+// move overhead when that is more.
+long long clockAllowance(const protocolState& s, long long left) {
+  const long long reserve = s.options.moveOverhead > CLOCK_RESERVE ? s.options.moveOverhead : CLOCK_RESERVE;
+  return left - reserve > 0 ? left - reserve : 0;
+}
 
 }  // namespace
 
 int searchBudget(const protocolState& s) {
   if (s.engineClock == CLOCK_UNKNOWN) return MAXTIME;
-  return clampToInt(MAXTIME < clockAllowance(s.engineClock) ? MAXTIME : clockAllowance(s.engineClock));
+  const long long allowance = clockAllowance(s, s.engineClock);
+  return clampToInt(MAXTIME < allowance ? MAXTIME : allowance);
 }
 
 void timeCommand(protocolState* s, const char* line) {
@@ -181,7 +139,7 @@ void timeCommand(protocolState* s, const char* line) {
     else budget = historyCount(s->game) <= 10 ? 10000 : t - 1;
   }
   // Never more than the clock holds.
-  MAXTIME = clampToInt(budget < clockAllowance(left) ? budget : clockAllowance(left));
+  MAXTIME = clampToInt(budget < clockAllowance(*s, left) ? budget : clockAllowance(*s, left));
 }
 
 namespace {
@@ -223,11 +181,14 @@ int onBlack(protocolState* s, const char*) {
   return 1;
 }
 
+// The features, then an option line per row of the option table, then the
+// end of the features.
 int onProtover(protocolState* s, const char*) {
   std::printf(
       "feature usermove=1 setboard=1 colors=0 time=1 draw=0 sigint=0 sigterm=0 reuse=1 ics=1 ping=1 "
-      "analyze=1 myname=\"Vadav-Talvo 1.466\" name=1 variants=\"normal\" memory=1 nps=0 smp=0 "
-      "done=1\n");
+      "analyze=1 myname=\"" VADAV_TALVO_NAME "\" name=1 variants=\"normal\" memory=1 nps=0 smp=0\n");
+  printXboardOptions();
+  std::printf("feature done=1\n");
   s->protoverSeen = 1;
   return 1;
 }
@@ -271,8 +232,9 @@ int onLevel(protocolState* s, const char* line) {
   return 1;
 }
 
-int onSetboard(protocolState* s, const char*) {
-  setUp(s);
+// setboard <FEN>: the FEN is all that follows the command word.
+int onSetboard(protocolState* s, const char* line) {
+  setUp(s, line + std::strlen("setboard"));
   return 1;
 }
 
@@ -308,13 +270,14 @@ int onResult(protocolState* s, const char*) {
   return 1;
 }
 
+// Pondering off and on: the same switch as the Ponder option.
 int onEasy(protocolState* s, const char*) {
-  s->ponderMode = 0;
+  s->options.ponder = 0;
   return 1;
 }
 
 int onHard(protocolState* s, const char*) {
-  s->ponderMode = 1;
+  s->options.ponder = 1;
   return 1;
 }
 
@@ -328,25 +291,44 @@ int onExit(protocolState* s, const char*) {
   return 1;
 }
 
-int onMemory(protocolState*, const char* line) {
+// memory N: the Hash option by the interface's own command. The table takes
+// the largest power of two that fits; when that is its size already, it
+// keeps what it holds. A size out of range is the table's to refuse.
+int onMemory(protocolState* s, const char* line) {
+  const optionRow& hash = *findOption("Hash");
   long long megabytes = lineNumber(line);
-  if (megabytes > MAX_TABLE_MEGABYTES) megabytes = MAX_TABLE_MEGABYTES;
-  // The table takes the largest power of two that fits; when that is its
-  // size already, it keeps what it holds.
-  transpositionTable& table = engineTable();
-  const long long current = table.megabytes;
+  if (megabytes > hash.high) megabytes = hash.high;
+  const long long current = s->options.hashMegabytes;
   if (megabytes >= current && megabytes < 2 * current) return 1;
-  if (!resizeTransposition(&table, megabytes)) {
-    std::printf("tellusererror Hash table not resized to %lld MB: %s\n", megabytes, transpositionFailure(table));
+  const char* why = "";
+  if (!applyOption(&s->options, hash, static_cast<int>(megabytes), &why)) {
+    std::printf("tellusererror Hash table not resized to %lld MB: %s\n", megabytes, why);
+  }
+  return 1;
+}
+
+// option NAME=VALUE, or option NAME for a button: an option of the feature
+// lines. A bad value keeps the old one and tells the user why.
+int onOption(protocolState* s, const char* line) {
+  const char* name = skipBlanks(line + std::strlen("option"), XBOARD_BLANKS);
+  const std::size_t nameLength = std::strcspn(name, "=\n");
+  const char* value = name + nameLength;
+  const std::string valueText = *value == '=' ? std::string(value + 1, std::strcspn(value + 1, "\n")) : "";
+  const optionRow* row = findOption(std::string(name, nameLength));
+  if (!row) {
+    std::printf("Error (unknown option): %s\n", echo(std::string(name, nameLength)).c_str());
+    return 1;
+  }
+  std::string refusal;
+  if (!setOptionText(&s->options, *row, valueText, XBOARD_FACE, &refusal)) {
+    std::printf("tellusererror %s\n", refusal.c_str());
   }
   return 1;
 }
 
 // The first word of the line, in the protocol's error reply.
 int unknownCommand(protocolState*, const char* line) {
-  int length = 0;
-  while (line[length] && line[length] != ' ' && line[length] != '\t' && line[length] != '\n') ++length;
-  std::printf("Error (unknown command): %.*s\n", length, line);
+  std::printf("Error (unknown command): %.*s\n", wordLength(line, COMMAND_WORD_BLANKS), line);
   return 1;
 }
 
@@ -356,57 +338,61 @@ int onMove(protocolState* s, const char*) {
 }
 
 // Tried in this order; the first entry whose prefix begins the line (and
-// whose protocol is the one spoken) takes it. A prefix is compared byte by
+// whose protocol is the one spoken) takes it. The last column says what the
+// line does when it arrives during a search; the poll (frontend/poll.h)
+// reads it in either protocol, and takes a line for a bare move only when
+// it looks like one. A prefix is compared byte by
 // byte over its own length only, so "newx" is "new" and "go" takes "goxyz";
 // no prefix begins another that comes later. The last two entries take
 // every line: a bare move under the old protocol, and under the newer one a
 // command the engine does not know.
 // clang-format off
 const protocolCommand commandTable[] = {
-    {"empty", "\n", ANY_PROTOCOL, doNothing},
-    {"new", "new", ANY_PROTOCOL, onNew},
-    {"rating", "rating", ANY_PROTOCOL, onRating},
-    {"quit", "quit", ANY_PROTOCOL, onQuit},
-    {"white", "white", ANY_PROTOCOL, onWhite},
-    {"black", "black", ANY_PROTOCOL, onBlack},
-    {"protover", "protover", ANY_PROTOCOL, onProtover},
-    {"accepted", "accepted", ANY_PROTOCOL, onAccepted},
-    {"ics", "ics", ANY_PROTOCOL, onIcs},
-    {"computer", "computer", ANY_PROTOCOL, onComputer},
-    {"sd", "sd", ANY_PROTOCOL, onSd},
-    {"time", "time", ANY_PROTOCOL, onTime},
-    {"st", "st", ANY_PROTOCOL, onSt},
-    {"level", "level", ANY_PROTOCOL, onLevel},
-    {"setboard", "setboard", ANY_PROTOCOL, onSetboard},
-    {"force", "force", ANY_PROTOCOL, onForce},
-    {"go", "go", ANY_PROTOCOL, onGo},
-    {"ping", "ping", ANY_PROTOCOL, onPing},
-    {"undo", "undo", ANY_PROTOCOL, onUndo},
-    {"remove", "remove", ANY_PROTOCOL, onRemove},
-    {"result", "result", ANY_PROTOCOL, onResult},
-    {"easy", "easy", ANY_PROTOCOL, onEasy},
-    {"hard", "hard", ANY_PROTOCOL, onHard},
-    {"analyze", "analyze", ANY_PROTOCOL, onAnalyze},
-    {"exit", "exit", ANY_PROTOCOL, onExit},
+    {"empty", "\n", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
+    {"new", "new", ANY_PROTOCOL, onNew, ENDS_SEARCH},
+    {"rating", "rating", ANY_PROTOCOL, onRating, KEEPS_SEARCH},
+    {"quit", "quit", ANY_PROTOCOL, onQuit, ENDS_SEARCH},
+    {"white", "white", ANY_PROTOCOL, onWhite, KEEPS_SEARCH},
+    {"black", "black", ANY_PROTOCOL, onBlack, KEEPS_SEARCH},
+    {"protover", "protover", ANY_PROTOCOL, onProtover, KEEPS_SEARCH},
+    {"accepted", "accepted", ANY_PROTOCOL, onAccepted, KEEPS_SEARCH},
+    {"ics", "ics", ANY_PROTOCOL, onIcs, KEEPS_SEARCH},
+    {"computer", "computer", ANY_PROTOCOL, onComputer, KEEPS_SEARCH},
+    {"sd", "sd", ANY_PROTOCOL, onSd, KEEPS_SEARCH},
+    {"time", "time", ANY_PROTOCOL, onTime, KEEPS_SEARCH},
+    {"st", "st", ANY_PROTOCOL, onSt, KEEPS_SEARCH},
+    {"level", "level", ANY_PROTOCOL, onLevel, KEEPS_SEARCH},
+    {"setboard", "setboard", ANY_PROTOCOL, onSetboard, ENDS_SEARCH},
+    {"force", "force", ANY_PROTOCOL, onForce, ENDS_SEARCH},
+    {"go", "go", ANY_PROTOCOL, onGo, KEEPS_SEARCH},
+    {"ping", "ping", ANY_PROTOCOL, onPing, KEEPS_SEARCH},
+    {"undo", "undo", ANY_PROTOCOL, onUndo, ENDS_SEARCH},
+    {"remove", "remove", ANY_PROTOCOL, onRemove, ENDS_SEARCH},
+    {"result", "result", ANY_PROTOCOL, onResult, ENDS_SEARCH},
+    {"easy", "easy", ANY_PROTOCOL, onEasy, ENDS_IDLE_SEARCH},
+    {"hard", "hard", ANY_PROTOCOL, onHard, KEEPS_SEARCH},
+    {"analyze", "analyze", ANY_PROTOCOL, onAnalyze, ENDS_SEARCH},
+    {"exit", "exit", ANY_PROTOCOL, onExit, ENDS_SEARCH},
     // Accepted without a reply: the thinking lines are always printed, the
     // opponent's clock plays no part, and a status request may go unanswered.
-    {"post", "post", ANY_PROTOCOL, doNothing},
-    {"otim", "otim", ANY_PROTOCOL, doNothing},
-    {".", ".", ANY_PROTOCOL, doNothing},
-    {"nopost", "nopost", ANY_PROTOCOL, doNothing},
+    {"post", "post", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
+    {"otim", "otim", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
+    {".", ".", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
+    {"nopost", "nopost", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
     // Under the old protocol these would be bare moves. "random" and "name"
     // change nothing, a draw offer is declined by silence, a rejected
     // feature leaves the engine as it is, and "?" with no search running
     // has nothing to cut short.
-    {"random", "random", NEW_PROTOCOL, doNothing},
-    {"name", "name", NEW_PROTOCOL, doNothing},
-    {"draw", "draw", NEW_PROTOCOL, doNothing},
-    {"rejected", "rejected", NEW_PROTOCOL, doNothing},
-    {"?", "?", NEW_PROTOCOL, doNothing},
-    {"memory", "memory", NEW_PROTOCOL, onMemory},
-    {"usermove", "usermove", ANY_PROTOCOL, onMove},
-    {"bare move", "", OLD_PROTOCOL, onMove},
-    {"unknown", "", NEW_PROTOCOL, unknownCommand},
+    {"random", "random", NEW_PROTOCOL, doNothing, KEEPS_SEARCH},
+    {"name", "name", NEW_PROTOCOL, doNothing, KEEPS_SEARCH},
+    {"draw", "draw", NEW_PROTOCOL, doNothing, KEEPS_SEARCH},
+    {"rejected", "rejected", NEW_PROTOCOL, doNothing, KEEPS_SEARCH},
+    {"?", "?", NEW_PROTOCOL, doNothing, ENDS_SEARCH},
+    {"memory", "memory", NEW_PROTOCOL, onMemory, KEEPS_SEARCH},
+    {"option", "option", NEW_PROTOCOL, onOption, KEEPS_SEARCH},
+    {"usermove", "usermove", ANY_PROTOCOL, onMove, ENDS_SEARCH},
+    {"bare move", "", OLD_PROTOCOL, onMove, ENDS_SEARCH},
+    {"unknown", "", NEW_PROTOCOL, unknownCommand, KEEPS_SEARCH},
 };
 // clang-format on
 
@@ -434,6 +420,19 @@ const protocolCommand& findCommand(const protocolState& s, const char* line) {
   return commandTable[0];
 }
 
+const protocolCommand* commandInSearch(const char* line, int bareMoves) {
+  for (const protocolCommand& command : commandTable) {
+    if (command.prefix[0] != '\0' && startsWith(line, command.prefix)) return &command;
+  }
+  const int coordinates = line[0] >= 'a' && line[0] <= 'h' && line[1] >= '1' && line[1] <= '8' && line[2] >= 'a' &&
+                          line[2] <= 'h' && line[3] >= '1' && line[3] <= '8';
+  if (!bareMoves || !coordinates) return nullptr;
+  for (const protocolCommand& command : commandTable) {
+    if (command.prefix[0] == '\0' && (command.protocols & OLD_PROTOCOL)) return &command;
+  }
+  return nullptr;
+}
+
 int handleCommand(protocolState* s) { return findCommand(*s, s->commandLine).handle(s, s->commandLine); }
 
 int engineToMove(const protocolState& s) {
@@ -441,8 +440,8 @@ int engineToMove(const protocolState& s) {
 }
 
 int idleSearchDue(const protocolState& s) {
-  const int pondering =
-      s.ponderMode && s.game.sideToMove != s.engineSide && !s.forceMode && s.gameInProgress && historyCount(s.game) > 1;
+  const int pondering = s.options.ponder && s.game.sideToMove != s.engineSide && !s.forceMode && s.gameInProgress &&
+                        historyCount(s.game) > 1;
   return pondering || s.analyzeMode;
 }
 

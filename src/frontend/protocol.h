@@ -34,38 +34,44 @@ inline constexpr int OLD_PROTOCOL = 1;
 inline constexpr int NEW_PROTOCOL = 2;
 inline constexpr int ANY_PROTOCOL = OLD_PROTOCOL | NEW_PROTOCOL;
 
+// What a command's line does when it arrives during a search.
+enum xboardInSearch {
+  KEEPS_SEARCH,      // the search goes on; the line waits in the queue for its end
+  ENDS_SEARCH,       // the search ends, and the loop handles the line
+  ENDS_IDLE_SEARCH,  // only a search without a time limit (pondering or analysing) ends
+};
+
 // A command of the loop: the characters its line begins with, and its action.
 struct protocolCommand {
   const char* name;    // the command word; "bare move" and "unknown" for the two that take any line
   const char* prefix;  // compared over its own length: anything may follow
   int protocols;       // OLD_PROTOCOL, NEW_PROTOCOL or both
   int (*handle)(protocolState* s, const char* line);  // returns 0 to end the program
+  xboardInSearch inSearch;
 };
 
 // The command that takes `line` (line end included) in the state's protocol.
 const protocolCommand& findCommand(const protocolState& s, const char* line);
 
+// The command of a line that arrives during a search: the first whose own
+// word begins it, in either protocol, or with `bareMoves` (the old
+// protocol) the bare move when the line begins with a coordinate move
+// ("e2e4"). Null for any other line.
+const protocolCommand* commandInSearch(const char* line, int bareMoves);
+
 // Handles the line in s->commandLine. Returns 0 after "quit", else 1.
 int handleCommand(protocolState* s);
-
-// The decimal digits of the whole line joined into one number, saturating
-// at 2147483647; 0 without digits.
-int lineNumber(const char* line);
-
-// Milliseconds of a time value: digits joined as seconds, "m:ss" as minutes
-// and seconds, "1.5" as seconds with a fraction. `unit` is the milliseconds
-// of one whole number (60000 for the minutes of "level", 1000 for seconds).
-long long timeValue(const char* word, long long unit);
 
 // Milliseconds allowed for one search: 5000 at start-up, written by the time
 // commands, kept from game to game.
 extern int MAXTIME;
 
-// Milliseconds kept on the engine's clock: no search may use them.
+// Milliseconds kept on the engine's clock: no search may use them. A
+// larger "Move Overhead" option keeps that much instead.
 inline constexpr long long CLOCK_RESERVE = 200;
 
 // The budget of the engine's next search: MAXTIME, but never more than the
-// engine's clock holds less CLOCK_RESERVE once a "time" has told the clock,
+// engine's clock holds less the reserve once a "time" has told the clock,
 // whoever the opponent is.
 int searchBudget(const protocolState& s);
 

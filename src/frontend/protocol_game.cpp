@@ -5,19 +5,13 @@
 #include <cstdio>
 
 #include "frontend/protocol.h"
+#include "frontend/text.h"
 #include "frontend/thinking.h"
 #include "platform/platform.h"
 #include "search/driver.h"
 #include "state/make_move.h"
-#include "state/position.h"
 
 namespace engine {
-
-namespace {
-
-void printMoveText(const move& m) { printMove(m.fromFile, m.fromRank, m.toFile, m.toRank); }
-
-}  // namespace
 
 void announceResults(protocolState* s, const gameEnd& end) {
   if (end.checkmate) std::printf(isWhitePiece(s->game.lastMove.piece) ? "1-0 {White mates}\n" : "0-1 {Black mates}\n");
@@ -33,9 +27,7 @@ void opponentMove(protocolState* s) {
   if (s->game.sideToMove != s->opponentSide && !s->forceMode && !s->analyzeMode) return;
   move candidate;
   if (!readMove(&s->game, s->commandLine, s->protoverSeen, &candidate)) {
-    std::printf("Illegal move: ");
-    printMoveText(candidate);
-    std::printf("\n");
+    std::printf("Illegal move: %s\n", moveText(candidate, WITHOUT_PROMOTION).c_str());
     return;
   }
   announceResults(s, playMove(&s->game, candidate));
@@ -62,16 +54,12 @@ void engineMove(protocolState* s) {
     return;
   }
   const gameEnd end = playMove(&game, best);
-  // The promotion piece is written as the protocol expects it.
-  std::printf("move ");
-  printMoveText(best);
-  if (promotes(best.piece, best.toRank)) std::printf("%c", best.promotion == 'X' ? 'q' : best.promotion);
-  std::printf("\n");
+  std::printf("move %s\n", moveText(best, WITH_PROMOTION).c_str());
   announceResults(s, end);
 }
 
-void setUp(protocolState* s) {
-  if (!setUpGame(&s->game, s->commandLine)) {
+void setUp(protocolState* s, const char* fen) {
+  if (!setUpGame(&s->game, fen)) {
     // Nothing changes, and the engine does not play on in a position the
     // interface believes it has set.
     std::printf("tellusererror Illegal position\n");

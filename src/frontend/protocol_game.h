@@ -17,8 +17,8 @@ void engineMove(protocolState* s);
 // ends the game for the engine.
 void announceResults(protocolState* s, const gameEnd& end);
 
-// The position of a "setboard" line in s->commandLine; a refused position
+// The position of a FEN, as a "setboard" line gives it; a refused position
 // is reported to the user and stops the engine from playing on.
-void setUp(protocolState* s);
+void setUp(protocolState* s, const char* fen);
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "frontend/game_record.h"
 #include "frontend/input_queue.h"
+#include "frontend/options.h"
 
 namespace engine {
 
@@ -18,12 +19,12 @@ struct protocolState {
   char opponentSide;
   int forceMode;
   int analyzeMode;
-  int ponderMode;
   int gameInProgress;
   int protoverSeen;
   int icsMode;
   int computerOpponent;
   int maxDepth;
+  engineOptions options;  // the option table's values; "hard" and "easy" set Ponder too
   int movesPerControl;    // moves per time-control period
   int timePerMove;        // milliseconds, while movesPerControl is set
   int increment;          // milliseconds added per move

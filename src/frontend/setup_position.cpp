@@ -1,10 +1,10 @@
 // Reading a FEN into a position, with every check made before anything changes.
 #include "frontend/setup_position.h"
 
-#include <climits>
 #include <cstring>
 #include <string>
 
+#include "frontend/text.h"
 #include "rules/check.h"
 
 namespace engine {
@@ -16,14 +16,10 @@ int isPieceLetter(char c) { return c != '\0' && std::strchr("PNBRQKpnbrqk", c) !
 // The whitespace-separated words of the text; 7 for more than six.
 int splitWords(const char* text, std::string words[6]) {
   int count = 0;
-  const char* p = text;
-  while (*p) {
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
-    if (!*p) break;
-    const char* start = p;
-    while (*p && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r') ++p;
+  const char* cursor = text;
+  for (std::string word = nextWord(&cursor, FEN_BLANKS); !word.empty(); word = nextWord(&cursor, FEN_BLANKS)) {
     if (count == 6) return 7;
-    words[count++].assign(start, p);
+    words[count++] = word;
   }
   return count;
 }
@@ -54,11 +50,7 @@ int readPlacement(const std::string& field, char* board) {
 // What a half-move clock field reads as: its leading digits, saturating.
 int clockOf(const std::string& field) {
   long long count = 0;
-  for (const char c : field) {
-    if (c < '0' || c > '9') break;
-    count = count * 10 + (c - '0');
-    if (count > INT_MAX) count = INT_MAX;
-  }
+  leadingDigits(field.c_str(), &count);
   return static_cast<int>(count);
 }
 
@@ -129,12 +121,10 @@ move lastMoveOf(const fenFields& fields) {
   return record;
 }
 
-int setUpPosition(const char* commandLine, char* board, move* lastMove, char* side) {
-  if (std::strncmp(commandLine, "setboard", 8) != 0) return 0;
-
+int setUpPosition(const char* fen, char* board, move* lastMove, char* side) {
   // 1. The text, read into scratch fields: nothing changes before every test passes.
   fenFields fields;
-  if (!readFen(commandLine + 8, &fields)) return 0;
+  if (!readFen(fen, &fields)) return 0;
   const int whiteToMove = fields.side == 'W';
 
   // 2. One king of each colour, no pawn on the first or last rank.

@@ -1,5 +1,5 @@
-// Reading a position from FEN text, and setting it up from the text of a
-// "setboard" line with the whole position checked before anything changes.
+// Reading a position from FEN text, and setting it up from a FEN with the
+// whole position checked before anything changes.
 #pragma once
 
 #include "state/records.h"
@@ -29,12 +29,13 @@ int readFen(const char* fen, fenFields* fields);
 // by file from a1, as a move from and to its own square.
 move lastMoveOf(const fenFields& fields);
 
-// Parses "setboard <FEN>" with readFen. On success writes the board, the
+// Reads `fen` with readFen (blanks and a line end around it are allowed).
+// On success writes the board, the
 // record of lastMoveOf and the side to move, and returns 1. A malformed or
 // illegal position changes nothing and returns 0: one king of each colour,
 // no pawn on the first or last rank, and the side not to move not in check.
 // Castling rights whose king and rook are not at home are dropped; an en
 // passant square without the double step behind it reads as '-'.
-int setUpPosition(const char* commandLine, char* board, move* lastMove, char* side);
+int setUpPosition(const char* fen, char* board, move* lastMove, char* side);
 
 }  // namespace engine

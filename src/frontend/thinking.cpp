@@ -7,14 +7,11 @@
 
 #include "frontend/input_queue.h"
 #include "frontend/poll.h"
-#include "frontend/protocol.h"
-#include "state/position.h"
+#include "frontend/text.h"
 
 namespace engine {
 
 namespace {
-
-void printMoveText(const move& m) { printMove(m.fromFile, m.fromRank, m.toFile, m.toRank); }
 
 // While the engine ponders or analyses, a ping is answered at once and the
 // search goes on: the interface must not wait for a search with no end.
@@ -54,10 +51,9 @@ int pollXboardInput(void* frontEnd, std::int64_t* /*deadline*/) {
 void printThinking(const iterationReport& report, void* /*frontEnd*/) {
   std::printf("%i %i %i %" PRId64 " %s", report.depth, report.value / 10, static_cast<int>(report.elapsed / 10),
               report.nodes, report.outsideWindow ? "(r) " : "- ");
-  printMoveText(report.best);
+  std::printf("%s", moveText(report.best, WITHOUT_PROMOTION).c_str());
   for (int i = 1; i < report.line->moveCount; ++i) {
-    std::printf(" ");
-    printMoveText(report.line->moves[i]);
+    std::printf(" %s", moveText(report.line->moves[i], WITHOUT_PROMOTION).c_str());
   }
   std::printf("\n");
 }

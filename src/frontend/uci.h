@@ -1,6 +1,6 @@
 // The UCI mode: a command loop for match managers, bot bridges and GUIs that
-// speak UCI. It keeps one game through the shared bookkeeping, turns "go"
-// into the search's limits and prints the search's reports as info lines.
+// speak UCI. It keeps one game through the shared bookkeeping and reads its
+// commands off one table; "go" and the search live in frontend/uci_go.h.
 #pragma once
 
 #include <cstdint>
@@ -8,72 +8,15 @@
 
 #include "frontend/game_record.h"
 #include "frontend/input_queue.h"
+#include "frontend/options.h"
 
 namespace engine {
 
-// Option ranges. The table sizes follow the table's own limits.
-inline constexpr int UCI_OVERHEAD_DEFAULT = 50;  // milliseconds
-inline constexpr int UCI_OVERHEAD_MAX = 5000;
-// Milliseconds kept back from every budget on top of the move overhead: the
-// search ends a little after its deadline, and the clock runs until the move
-// reaches the client.
-inline constexpr std::int64_t UCI_CLOCK_RESERVE = 20;
-// A "go" that sets no limit at all searches this long, as the xboard mode
-// does before it is given a time control.
-inline constexpr std::int64_t UCI_DEFAULT_MOVE_TIME = 5000;
-// More root moves than any position has.
-inline constexpr int UCI_MAX_SEARCH_MOVES = 256;
-
-struct uciOptions {
-  int ponder;        // "Ponder": only reported; the client decides when to ponder
-  int moveOverhead;  // "Move Overhead", milliseconds kept back from every budget
-};
-
-// The limits one "go" line asks for. Absent values are -1 (times, nodes) or
-// 0 (counts, flags).
-struct goParameters {
-  std::int64_t time[2];       // wtime, btime: milliseconds on the clock
-  std::int64_t increment[2];  // winc, binc
-  int movesToGo;
-  std::int64_t moveTime;
-  int depth;
-  std::int64_t nodes;
-  int mate;  // mate in this many moves: searched as a depth of 2 * mate - 1
-  int infinite;
-  int ponder;
-  int searchMoveCount;                    // -1 when "searchmoves" did not restrict the root
-  int searchMoves[UCI_MAX_SEARCH_MOVES];  // compactMoves of legal root moves
-};
-
-// Reads the words after "go". The moves after "searchmoves" are checked
-// against the game's position (which is left as it was); what cannot be read goes to *complaints
-// (one text per fault, for info strings).
-goParameters parseGo(const char* words, gameRecord* game, std::string* complaints);
-
-// Milliseconds the search for `side` ('W' or 'B') may take, or -1 for no
-// limit. The clock gives about a fortieth of the time left plus the
-// increment, or the time left spread over "movestogo" moves; "movetime"
-// gives its own time less the overhead. Whenever the clock is known, the
-// budget stays under the time left less the overhead and UCI_CLOCK_RESERVE.
-// The "ponder" and "infinite" flags are not read: a ponder search takes this
-// budget from "ponderhit" on.
-std::int64_t uciTimeBudget(const goParameters& go, char side, int moveOverhead);
-
-// A score in UCI words: "cp X" in centipawns, or "mate N" in moves, negative
-// when the side to move is being mated.
-std::string uciScore(int value);
-
-// Coordinate text of a move, with a lower-case promotion letter ("e7e8q").
-std::string uciMoveText(const move& record);
-
-// The command a line reaches: the first word that is a UCI command, after
-// any unknown words before it. Returns that command's word, or null when the
-// line holds none; *arguments then points just past the word.
-const char* findUciCommand(const char* line, const char** arguments);
-
 struct uciSession {
   gameRecord game;
-  uciOptions options;
+  // The option table's values. "Ponder" is only kept: the client decides
+  // when to ponder. "Move Overhead" is kept back from every budget.
+  engineOptions options;
   inputText* input;  // input read but not yet handled
   // Reads more input into the queue, waiting for it. Returns 0 once the
   // input has ended (and marks the queue so).
@@ -81,6 +24,39 @@ struct uciSession {
   int depthCap;          // no search goes deeper
   std::int64_t timeCap;  // milliseconds any search may take at most, or -1
 };
+
+// What a command's line does when it arrives while a search runs, or while
+// a finished infinite or ponder search waits for "stop" or "ponderhit".
+enum uciInSearch {
+  IN_SEARCH_RUNS,       // its handler runs at once and the search goes on
+  IN_SEARCH_STOPS,      // the search ends
+  IN_SEARCH_PONDERHIT,  // a ponder search goes on as the engine's own
+  IN_SEARCH_QUITS,      // the search ends, then the line ends the loop
+  IN_SEARCH_WAITS,      // the line waits for the search's end; a search that
+                        // would wait for "stop" ends now instead
+};
+
+// A row of the command table.
+struct uciCommand {
+  const char* word;
+  // Takes the words after the command word; returns 0 only for "quit".
+  int (*handler)(uciSession* s, const char* arguments);
+  uciInSearch inSearch;
+};
+
+// The command a line reaches: the first word that is a UCI command, after
+// any unknown words before it. Returns that command's row, or null when the
+// line holds none; *arguments then points just past the word.
+const uciCommand* findUciCommand(const char* line, const char** arguments);
+
+// Says "unknown command" about the first word of a line that reaches no
+// command; says nothing about a blank line.
+void reportUnknownCommand(const char* line);
+
+// A move in a client's text: exactly four coordinates and an optional
+// promotion letter (either case) that only a promotion may carry. 1 when
+// it is legal in the game's position, with its record in *record.
+int readUciMove(gameRecord* game, const std::string& text, move* record);
 
 // The start: the initial position, default options, reading from standard
 // input into `input` (which may already hold lines).

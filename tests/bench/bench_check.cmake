@@ -1,6 +1,6 @@
-# Runs `bench DEPTH` and compares its node count with the count that the
-# signature file lists for that depth.
-#   -DBENCH=<tool>  -DDEPTH=<depth>  -DSIGNATURES=<file of "DEPTH NODES" lines>
+# Runs `vadav-talvo bench DEPTH` and compares its node count with the count
+# that the signature file lists for that depth.
+#   -DPROGRAM=<program>  -DDEPTH=<depth>  -DSIGNATURES=<file of "DEPTH NODES" lines>
 file(STRINGS "${SIGNATURES}" rows REGEX "^[ \t]*[0-9]+[ \t]+[0-9]+[ \t]*$")
 set(expected "")
 foreach(row ${rows})
@@ -13,7 +13,7 @@ if(expected STREQUAL "")
   message(FATAL_ERROR "${SIGNATURES} lists no count for depth ${DEPTH}")
 endif()
 
-execute_process(COMMAND "${BENCH}" "${DEPTH}" RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+execute_process(COMMAND "${PROGRAM}" bench "${DEPTH}" RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "bench ${DEPTH} ended with status '${status}'\n${err}")
 endif()

@@ -23,7 +23,7 @@ gameRecord gameFromFen(const std::string& fen) {
   gameRecord game;
   newGame(&game);
   if (fen != kInitialFen) {
-    EXPECT_EQ(setUpGame(&game, ("setboard " + fen + "\n").c_str()), 1) << fen;
+    EXPECT_EQ(setUpGame(&game, fen.c_str()), 1) << fen;
   }
   return game;
 }
@@ -167,7 +167,7 @@ TEST(GameRecord, RefusedSetUpChangesNothing) {
   gameRecord game = gameFromFen(kInitialFen);
   playAll(&game, "e2e4");
   const std::string board(game.board, 64);
-  EXPECT_EQ(setUpGame(&game, "setboard 8/8/8/8/8/8/8/8 w - - 0 1\n"), 0);
+  EXPECT_EQ(setUpGame(&game, "8/8/8/8/8/8/8/8 w - - 0 1"), 0);
   EXPECT_EQ(std::string(game.board, 64), board);
   EXPECT_EQ(game.sideToMove, 'B');
   EXPECT_EQ(historyCount(game), 2);

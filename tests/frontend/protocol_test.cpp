@@ -154,6 +154,10 @@ const TimeCase kClockCases[] = {
     {"NewForgetsTheClock", {{"time 300", 2800}, {"new", 5000}}},
     {"ComputerPlanAlsoCapped", {{"computer", 5000}, {"level 40 5 0", 7500}, {"time 400", 3800}}},
     {"ServerKeepsItsRule", {{"ics", 5000}, {"st 30", 30000}, {"time 2000", 499}}},
+    // A move overhead above the reserve is kept back instead; below it the
+    // reserve stays.
+    {"MoveOverheadAboveTheReserve", {{"option Move Overhead=1000", 5000}, {"time 300", 2000}}},
+    {"MoveOverheadBelowTheReserve", {{"option Move Overhead=100", 5000}, {"time 300", 2800}}},
 };
 // clang-format on
 
@@ -234,11 +238,45 @@ TEST_F(MemoryCommand, RefusalKeepsTheOldTableAndTellsTheUser) {
   EXPECT_EQ(engineTable().megabytes, DEFAULT_TABLE_MEGABYTES);
 }
 
+TEST_F(MemoryCommand, SizeSetByTheHashOptionIsKept) {
+  // memory and the Hash option size one table: after "option Hash=64" a
+  // "memory 100" finds the table at the size it would take.
+  auto s = freshState();
+  sendAll(s.get(), {"protover 2"});
+  EXPECT_EQ(send(s.get(), "option Hash=64"), "");
+  EXPECT_EQ(engineTable().megabytes, 64);
+  const hashEntry* slots = engineTable().slots;
+  EXPECT_EQ(send(s.get(), "memory 100"), "");
+  EXPECT_EQ(engineTable().slots, slots);
+  EXPECT_EQ(send(s.get(), "memory 32"), "");
+  EXPECT_EQ(engineTable().megabytes, 32);
+  EXPECT_EQ(s->options.hashMegabytes, 32);
+}
+
 TEST_F(MemoryCommand, OldProtocolTakesItAsAMove) {
   auto s = freshState();
   sendAll(s.get(), {"new", "force"});
   EXPECT_EQ(send(s.get(), "memory 64").rfind("Illegal move: ", 0), 0u);
   EXPECT_EQ(engineTable().megabytes, DEFAULT_TABLE_MEGABYTES);
+}
+
+TEST_F(ProtocolTest, HardEasyAndThePonderOptionAreOneSwitch) {
+  // After the engine's move as Black, the opponent is to move: the engine
+  // ponders then only while the switch is on.
+  auto s = freshState();
+  sendAll(s.get(), {"protover 2", "new", "force", "usermove e2e4", "usermove e7e5"});
+  s->forceMode = 0;
+  s->engineSide = 'B';
+  s->opponentSide = 'W';
+  const struct {
+    const char* line;
+    int ponder;
+  } steps[] = {{"hard", 1}, {"option Ponder=0", 0}, {"option Ponder=1", 1}, {"easy", 0}, {"option Ponder=x", 0}};
+  for (const auto& step : steps) {
+    send(s.get(), step.line);
+    EXPECT_EQ(s->options.ponder, step.ponder) << step.line;
+    EXPECT_EQ(idleSearchDue(*s), step.ponder) << step.line;
+  }
 }
 
 TEST_F(ProtocolTest, LevelRecordsIncrementAndPeriod) {
@@ -345,39 +383,6 @@ TEST_F(ProtocolTest, StepTakesTheLineOffTheQueue) {
   EXPECT_EQ(s->pendingInput.length, 0);
   EXPECT_EQ(protocolStep(s.get()), 0) << "nothing left";
 }
-
-// ---------------------------------------------------------------------------
-// The line's number: every digit of the line, joined, saturating.
-
-struct NumberCase {
-  const char* name;
-  const char* line;
-  int number;
-};
-
-void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
-
-// clang-format off
-const NumberCase kNumberCases[] = {
-    {"Plain", "ping 7\n", 7},
-    {"NoDigits", "ping\n", 0},
-    {"DigitsJoinedAcrossSpaces", "st 1 5\n", 15},
-    {"DigitsJoinedAcrossLetters", "a1b2c3", 123},
-    {"ColonJoined", "time 12:34\n", 1234},
-    {"LeadingZeros", "sd 0007\n", 7},
-    {"Largest", "2147483647", INT_MAX},
-    {"OneMoreSaturates", "2147483648", INT_MAX},
-    {"FarTooLongSaturates", "sd 99999999999999999999999999", INT_MAX},
-    {"MinusIgnored", "time -5\n", 5},
-};
-// clang-format on
-
-class LineNumber : public testing::TestWithParam<NumberCase> {};
-
-TEST_P(LineNumber, JoinsDigits) { EXPECT_EQ(lineNumber(GetParam().line), GetParam().number); }
-
-INSTANTIATE_TEST_SUITE_P(Cases, LineNumber, testing::ValuesIn(kNumberCases),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProtocolTest, PingAnswersWithTheLineNumber) {
   auto s = freshState();
@@ -746,7 +751,7 @@ const ReplyCase kReplyCases[] = {
     {"Status", ".", ""},
     {"Nps", "nps 1000", "Error (unknown command): nps\n"},
     {"Cores", "cores 1", "Error (unknown command): cores\n"},
-    {"Option", "option Hash=64", "Error (unknown command): option\n"},
+    {"OptionNotOffered", "option Threads=4", "Error (unknown option): Threads\n"},
     {"Hint", "hint", "Error (unknown command): hint\n"},
     {"Book", "bk", "Error (unknown command): bk\n"},
     {"Playother", "playother", "Error (unknown command): playother\n"},

@@ -1,4 +1,4 @@
-// Positions read from "setboard" text: well-formed FEN read field by field,
+// Positions read from FEN text: well-formed FEN read field by field,
 // and hostile text either refused without a change or read into a sane
 // position, never touching memory outside the board or past the line.
 #include <gtest/gtest.h>
@@ -80,7 +80,7 @@ TEST_P(SetUpPosition, ReadsBoardSideRightsTargetAndClock) {
   char board[BOARD_SQUARES];
   move lastMove{};
   char side = '?';
-  ASSERT_EQ(setUpPosition((std::string("setboard ") + c.fen + "\n").c_str(), board, &lastMove, &side), 1);
+  ASSERT_EQ(setUpPosition((std::string(c.fen) + "\n").c_str(), board, &lastMove, &side), 1);
   EXPECT_EQ(side, c.side);
   EXPECT_EQ(boardText(board), c.files);
   EXPECT_EQ(castleOf(lastMove), c.castle);
@@ -113,30 +113,31 @@ std::string repeated(const std::string& unit, int times) {
 // clang-format off
 const HostileCase kHostileCases[] = {
     {"EmptyLine", "", false},
-    {"CommandOnly", "setboard", false},
-    {"CommandAndSpace", "setboard ", false},
-    {"CommandAndLineEnd", "setboard \n", false},
-    {"TruncatedPlacement", "setboard rnbqkbnr/pppp", false},
-    {"PlacementOnly", "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", false},
-    {"NoClock", "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", true},
-    {"TargetFileOnly", "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e", false},
-    {"ShortRow", "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/3 w KQkq - 0 1", false},
-    {"NinePiecesInARow", "setboard rnbqkbnrr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", false},
-    {"EightNinesInEveryRow", "setboard " + repeated("99999999/", 7) + "99999999 w - - 0 1", false},
-    {"TwelveRows", "setboard " + repeated("8/", 11) + "8 w - - 0 1", false},
-    {"OnlySlashes", "setboard " + repeated("/", 40), false},
-    {"StrayCharacters", "setboard rn?bqk#bnr/pp!pppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", false},
-    {"DoubledSpaces", "setboard  rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR  w  KQkq  e3  0  1", true},
-    {"LineEndInsidePlacement", "setboard rnbqkbnr/pppp\npppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", false},
-    {"TargetOffTheBoard", "setboard 4k3/8/8/8/8/8/8/4K3 w - z9 0 1", false},
-    {"TargetFileBeyondH", "setboard 4k3/8/8/8/8/8/8/4K3 b - i3 0 1", false},
-    {"SevenFields", "setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 1 1", false},
-    {"HugeClock", "setboard 4k3/8/8/8/8/8/8/4K3 w - - 99999999999999999999999 1", true},
-    {"ClockNotANumber", "setboard 4k3/8/8/8/8/8/8/4K3 w - - x7 1", true},
-    {"BytesAboveAscii", "setboard \xff\xfe\x80/\x81\x9f/8/8/8/8/8/8 w \xe9 \xfa \xf0", false},
-    {"NoSpacesAtAll", "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNRwKQkq-01", false},
-    {"LongGarbageWithoutLetters", "setboard " + repeated("9/ -12#@ 0/", 20000), false},
-    {"LongGarbageOfLetters", "setboard " + repeated("Zz xy", 20000), false},
+    {"CommandWordIsNoFen", "setboard", false},
+    {"OnlySpace", " ", false},
+    {"OnlySpaceAndLineEnd", " \n", false},
+    {"WholeSetboardLineIsNoFen", "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", false},
+    {"TruncatedPlacement", "rnbqkbnr/pppp", false},
+    {"PlacementOnly", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", false},
+    {"NoClock", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", true},
+    {"TargetFileOnly", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e", false},
+    {"ShortRow", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/3 w KQkq - 0 1", false},
+    {"NinePiecesInARow", "rnbqkbnrr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", false},
+    {"EightNinesInEveryRow", " " + repeated("99999999/", 7) + "99999999 w - - 0 1", false},
+    {"TwelveRows", " " + repeated("8/", 11) + "8 w - - 0 1", false},
+    {"OnlySlashes", " " + repeated("/", 40), false},
+    {"StrayCharacters", "rn?bqk#bnr/pp!pppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", false},
+    {"DoubledSpaces", " rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR  w  KQkq  e3  0  1", true},
+    {"LineEndInsidePlacement", "rnbqkbnr/pppp\npppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", false},
+    {"TargetOffTheBoard", "4k3/8/8/8/8/8/8/4K3 w - z9 0 1", false},
+    {"TargetFileBeyondH", "4k3/8/8/8/8/8/8/4K3 b - i3 0 1", false},
+    {"SevenFields", "4k3/8/8/8/8/8/8/4K3 w - - 0 1 1", false},
+    {"HugeClock", "4k3/8/8/8/8/8/8/4K3 w - - 99999999999999999999999 1", true},
+    {"ClockNotANumber", "4k3/8/8/8/8/8/8/4K3 w - - x7 1", true},
+    {"BytesAboveAscii", "\xff\xfe\x80/\x81\x9f/8/8/8/8/8/8 w \xe9 \xfa \xf0", false},
+    {"NoSpacesAtAll", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNRwKQkq-01", false},
+    {"LongGarbageWithoutLetters", " " + repeated("9/ -12#@ 0/", 20000), false},
+    {"LongGarbageOfLetters", " " + repeated("Zz xy", 20000), false},
 };
 // clang-format on
 
@@ -190,11 +191,11 @@ TEST(SetUpPosition, ClockSaturatesAndReadsItsLeadingDigits) {
   char board[BOARD_SQUARES];
   move lastMove{};
   char side = '?';
-  ASSERT_EQ(setUpPosition("setboard 4k3/8/8/8/8/8/8/4K3 w - - 99999999999999999999999 1", board, &lastMove, &side), 1);
+  ASSERT_EQ(setUpPosition("4k3/8/8/8/8/8/8/4K3 w - - 99999999999999999999999 1", board, &lastMove, &side), 1);
   EXPECT_EQ(lastMove.fiftyMoveCount, INT_MAX);
-  ASSERT_EQ(setUpPosition("setboard 4k3/8/8/8/8/8/8/4K3 w - - 42x 1", board, &lastMove, &side), 1);
+  ASSERT_EQ(setUpPosition("4k3/8/8/8/8/8/8/4K3 w - - 42x 1", board, &lastMove, &side), 1);
   EXPECT_EQ(lastMove.fiftyMoveCount, 42);
-  ASSERT_EQ(setUpPosition("setboard 4k3/8/8/8/8/8/8/4K3 w - - x42 1", board, &lastMove, &side), 1);
+  ASSERT_EQ(setUpPosition("4k3/8/8/8/8/8/8/4K3 w - - x42 1", board, &lastMove, &side), 1);
   EXPECT_EQ(lastMove.fiftyMoveCount, 0);
 }
 

@@ -1,5 +1,5 @@
 // The UCI mode's parts that need no running search: which command a line
-// reaches, the words of "go", the time budget, score and move text, the
+// reaches, the words of "go", the time budget, score text, the
 // options, and the position a "position" line sets up.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #include "frontend/input_queue.h"
 #include "frontend/prepare.h"
 #include "frontend/uci.h"
+#include "frontend/uci_go.h"
+#include "frontend/uci_report.h"
 #include "hash/transposition.h"
 #include "state/make_move.h"
 #include "support/setup.h"
@@ -30,27 +32,29 @@ struct CommandCase {
   const char* line;
   const char* command;    // null: no command
   const char* arguments;  // what follows the command word
+  uciInSearch inSearch;   // what the line does during a search
 };
 void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
 
 // clang-format off
 const CommandCase kCommandCases[] = {
-    {"Uci", "uci", "uci", ""},
-    {"BlanksAround", " \t isready \t", "isready", " \t"},
-    {"NewGameIsNotUci", "ucinewgame", "ucinewgame", ""},
-    {"PositionKeepsItsWords", "position startpos moves e2e4", "position", " startpos moves e2e4"},
-    {"GoWithTabs", "go\tdepth 3", "go", "\tdepth 3"},
-    {"UnknownWordsBeforeACommandAreSkipped", "joho debug on", "debug", " on"},
-    {"FirstCommandWins", "stop quit", "stop", " quit"},
-    {"PrefixIsNoCommand", "goxyz", nullptr, nullptr},
-    {"LongerWordIsNoCommand", "quitting now", nullptr, nullptr},
-    {"CaseMatters", "ISREADY", nullptr, nullptr},
-    {"XboardWordIsNoCommand", "protover 2", nullptr, nullptr},
-    {"Blank", "   ", nullptr, nullptr},
-    {"Empty", "", nullptr, nullptr},
-    {"SetOption", "setoption name Hash value 64", "setoption", " name Hash value 64"},
-    {"PonderHit", "ponderhit", "ponderhit", ""},
-    {"Register", "register later", "register", " later"},
+    {"Uci", "uci", "uci", "", IN_SEARCH_WAITS},
+    {"BlanksAround", " \t isready \t", "isready", " \t", IN_SEARCH_RUNS},
+    {"NewGameIsNotUci", "ucinewgame", "ucinewgame", "", IN_SEARCH_WAITS},
+    {"PositionKeepsItsWords", "position startpos moves e2e4", "position", " startpos moves e2e4", IN_SEARCH_WAITS},
+    {"GoWithTabs", "go\tdepth 3", "go", "\tdepth 3", IN_SEARCH_WAITS},
+    {"UnknownWordsBeforeACommandAreSkipped", "joho debug on", "debug", " on", IN_SEARCH_RUNS},
+    {"FirstCommandWins", "stop quit", "stop", " quit", IN_SEARCH_STOPS},
+    {"PrefixIsNoCommand", "goxyz", nullptr, nullptr, IN_SEARCH_WAITS},
+    {"LongerWordIsNoCommand", "quitting now", nullptr, nullptr, IN_SEARCH_WAITS},
+    {"CaseMatters", "ISREADY", nullptr, nullptr, IN_SEARCH_WAITS},
+    {"XboardWordIsNoCommand", "protover 2", nullptr, nullptr, IN_SEARCH_WAITS},
+    {"Blank", "   ", nullptr, nullptr, IN_SEARCH_WAITS},
+    {"Empty", "", nullptr, nullptr, IN_SEARCH_WAITS},
+    {"SetOption", "setoption name Hash value 64", "setoption", " name Hash value 64", IN_SEARCH_WAITS},
+    {"PonderHit", "ponderhit", "ponderhit", "", IN_SEARCH_PONDERHIT},
+    {"Register", "register later", "register", " later", IN_SEARCH_RUNS},
+    {"Quit", "quit", "quit", "", IN_SEARCH_QUITS},
 };
 // clang-format on
 
@@ -59,14 +63,15 @@ class UciCommand : public testing::TestWithParam<CommandCase> {};
 TEST_P(UciCommand, ReachesThisHandler) {
   const CommandCase& c = GetParam();
   const char* arguments = "unset";
-  const char* command = findUciCommand(c.line, &arguments);
+  const uciCommand* command = findUciCommand(c.line, &arguments);
   if (!c.command) {
     EXPECT_EQ(command, nullptr);
     return;
   }
   ASSERT_NE(command, nullptr);
-  EXPECT_STREQ(command, c.command);
+  EXPECT_STREQ(command->word, c.command);
   EXPECT_STREQ(arguments, c.arguments);
+  EXPECT_EQ(command->inSearch, c.inSearch);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UciCommand, testing::ValuesIn(kCommandCases),
@@ -158,6 +163,29 @@ TEST(ParseGo, BadNumbersAndUnknownWordsAreReportedAndSkipped) {
   EXPECT_NE(complaints.find("btime"), std::string::npos);
 }
 
+TEST(ParseGo, PerftTakesADepthFromOneToSixtyFour) {
+  const struct {
+    const char* words;
+    int perft;
+    const char* complaint;  // a part of it, or "" for none
+  } cases[] = {
+      {"perft 3", 3, ""},
+      {"perft 64", 64, ""},
+      {"perft 0", -1, "perft needs a depth from 1 to 64"},
+      {"perft 65", -1, "perft needs a depth from 1 to 64"},
+      {"perft x", -1, "perft needs a number, not 'x'"},
+      {"perft", -1, "perft needs a number"},
+      {"depth 3", 0, ""},
+  };
+  for (const auto& c : cases) {
+    std::string complaints;
+    const goParameters go = goOf(c.words, &complaints);
+    EXPECT_EQ(go.perft, c.perft) << c.words;
+    if (*c.complaint) EXPECT_NE(complaints.find(c.complaint), std::string::npos) << c.words << ": " << complaints;
+    else EXPECT_EQ(complaints, "") << c.words;
+  }
+}
+
 // ---- The time budget.
 
 struct BudgetCase {
@@ -201,7 +229,7 @@ TEST_P(UciBudget, IsThis) {
 INSTANTIATE_TEST_SUITE_P(Cases, UciBudget, testing::ValuesIn(kBudgetCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ---- Score and move text.
+// ---- Score text.
 
 TEST(UciScore, CentipawnsTowardZeroAndMatesInMoves) {
   const struct {
@@ -218,21 +246,11 @@ TEST(UciScore, CentipawnsTowardZeroAndMatesInMoves) {
       {-(MATEVAL - 4000), "mate -2"},
       {HASHMATEVAL, "mate 50"},
   };
-  for (const auto& c : cases) EXPECT_EQ(uciScore(c.value), c.text) << c.value;
-}
-
-TEST(UciMoveText, PromotionsInLowerCase) {
-  auto textOf = [](const char* fen, int fromFile, int fromRank, int toFile, int toRank, char promotion) {
-    const auto s = setupFromFen(fen);
-    move record = makeMove(fromFile, fromRank, toFile, toRank, s.lastMove, s.board);
-    if (promotion) record.promotion = promotion;
-    return uciMoveText(record);
-  };
-  EXPECT_EQ(textOf("4k3/P7/8/8/8/8/8/4K3 w - - 0 1", 0, 6, 0, 7, 0), "a7a8q");
-  EXPECT_EQ(textOf("4k3/P7/8/8/8/8/8/4K3 w - - 0 1", 0, 6, 0, 7, 'n'), "a7a8n");
-  EXPECT_EQ(textOf("4k3/8/8/8/8/8/7p/4K3 b - - 0 1", 7, 1, 7, 0, 'r'), "h2h1r");
-  EXPECT_EQ(textOf("4k3/8/8/8/8/8/8/4K2R w K - 0 1", 4, 0, 6, 0, 0), "e1g1");
-  EXPECT_EQ(textOf("4k3/8/8/8/8/8/P7/4K3 w - - 0 1", 0, 1, 0, 3, 0), "a2a4");
+  for (const auto& c : cases) {
+    char text[32];
+    EXPECT_EQ(writeScore(text, sizeof text, c.value), static_cast<int>(std::strlen(c.text))) << c.value;
+    EXPECT_STREQ(text, c.text) << c.value;
+  }
 }
 
 // ---- Lines through the loop's handlers, without a search.
@@ -257,14 +275,14 @@ class UciLines : public testing::Test {
 };
 
 TEST_F(UciLines, HandshakeNamesEveryOptionThenUciok) {
-  EXPECT_EQ(handle("uci"),
-            "id name Vadav-Talvo 1.466\n"
-            "id author the Vadav-Talvo developers\n"
-            "option name Hash type spin default 32 min 1 max 65536\n"
-            "option name Clear Hash type button\n"
-            "option name Ponder type check default false\n"
-            "option name Move Overhead type spin default 50 min 0 max 5000\n"
-            "uciok\n");
+  EXPECT_EQ(handle("uci"), "id name Vadav-Talvo " PROJECT_VERSION_TEXT
+                           "\n"
+                           "id author the Vadav-Talvo developers\n"
+                           "option name Hash type spin default 32 min 1 max 65536\n"
+                           "option name Clear Hash type button\n"
+                           "option name Ponder type check default false\n"
+                           "option name Move Overhead type spin default 50 min 0 max 5000\n"
+                           "uciok\n");
   EXPECT_EQ(handle("isready"), "readyok\n");
 }
 
@@ -308,7 +326,7 @@ TEST_F(UciLines, BadOptionsChangeNothing) {
     const std::string printed = handle(c.line);
     EXPECT_EQ(printed.rfind("info string ", 0), 0u) << c.line << " printed " << printed;
     EXPECT_NE(printed.find(c.says), std::string::npos) << c.line << " printed " << printed;
-    EXPECT_EQ(session_->options.moveOverhead, UCI_OVERHEAD_DEFAULT);
+    EXPECT_EQ(session_->options.moveOverhead, MOVE_OVERHEAD_DEFAULT);
     EXPECT_EQ(session_->options.ponder, 0);
     EXPECT_EQ(engineTable().megabytes, DEFAULT_TABLE_MEGABYTES);
   }

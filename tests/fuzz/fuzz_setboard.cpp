@@ -23,15 +23,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace engine;
   fuzzing::prepareOnce();
 
-  // 1. The bytes follow the command word, as the protocol hands them over.
-  std::string line = "setboard ";
-  line.append(reinterpret_cast<const char*>(data), size);
-  line += '\n';
+  // 1. The bytes are the FEN as a "setboard" line hands it over: after the
+  // command word's blank, with the line end.
+  std::string fen = " ";
+  fen.append(reinterpret_cast<const char*>(data), size);
+  fen += '\n';
 
   char board[BOARD_SQUARES];
   move lastMove{};
   char side = '?';
-  if (!setUpPosition(line.c_str(), board, &lastMove, &side)) return 0;
+  if (!setUpPosition(fen.c_str(), board, &lastMove, &side)) return 0;
 
   // 2. An accepted position is playable: sane board, a side to move, and
   // the side not to move is not in check.

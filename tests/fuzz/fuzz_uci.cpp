@@ -57,7 +57,7 @@ void checkSession(const engine::uciSession* s) {
   check(!s->game.moves.empty(), "the game record is empty");
   check(std::memcmp(&s->game.moves.back(), &s->game.lastMove, sizeof s->game.lastMove) == 0,
         "the last record of the game differs from lastMove");
-  check(s->options.moveOverhead >= 0 && s->options.moveOverhead <= engine::UCI_OVERHEAD_MAX,
+  check(s->options.moveOverhead >= 0 && s->options.moveOverhead <= engine::MOVE_OVERHEAD_MAX,
         "Move Overhead out of its range");
   check(
       s->input->length >= 0 && s->input->length <= engine::PENDING_CAPACITY && s->input->text[s->input->length] == '\0',

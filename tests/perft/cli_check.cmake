@@ -1,10 +1,10 @@
-# Runs the perft tool once and checks how it ends.
-#   -DPERFT=<tool>  -DARGS=<arguments separated by '|'>  -DSTATUS=<exit status>
+# Runs the program once with the arguments given and checks how it ends.
+#   -DPROGRAM=<program>  -DARGS=<arguments separated by '|'>  -DSTATUS=<exit status>
 #   -DLAST_LINE=<last line of standard output>  -DLINES=<number of output lines>
-# A failing run (status other than 0) must print exactly one line on standard
-# error and nothing on standard output.
+# A failing run (status other than 0) must print nothing on standard output,
+# say what was wrong on the first line of standard error and show the usage.
 string(REPLACE "|" ";" arguments "${ARGS}")
-execute_process(COMMAND "${PERFT}" ${arguments}
+execute_process(COMMAND "${PROGRAM}" ${arguments}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 
 if(NOT "${status}" STREQUAL "${STATUS}")
@@ -12,10 +12,8 @@ if(NOT "${status}" STREQUAL "${STATUS}")
 endif()
 
 if(NOT STATUS EQUAL 0)
-  string(REGEX MATCHALL "\n" lineEnds "${err}")
-  list(LENGTH lineEnds lineCount)
-  if(NOT lineCount EQUAL 1 OR NOT err MATCHES "^[^\n]+\n$")
-    message(FATAL_ERROR "expected one line on stderr, got: '${err}'")
+  if(NOT err MATCHES "^vadav-talvo: [^\n]+\n" OR NOT err MATCHES "[Uu]sage: vadav-talvo")
+    message(FATAL_ERROR "expected a line saying why and the usage on stderr, got: '${err}'")
   endif()
   if(NOT out STREQUAL "")
     message(FATAL_ERROR "expected nothing on stdout, got: '${out}'")

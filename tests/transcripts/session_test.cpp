@@ -187,12 +187,15 @@ TEST(ProtocolInput, LongLinesAreCutOrDroppedAndOddBytesRead) {
   engine.send(std::string("ping 7\0 8\r\n", 11));
   engine.send("quit\n");
   EXPECT_EQ(engine.finish(EXIT_LIMIT_MS), 0);
+  // The pongs follow the feature lines, which end with "feature done=1".
   const std::vector<std::string> lines = fixedLines(engine.output());
-  ASSERT_EQ(lines.size(), 5u) << engine.output();
-  EXPECT_EQ(lines[1], "pong 1");
-  EXPECT_EQ(lines[2], "pong 2");
-  EXPECT_EQ(lines[3], "pong 4");
-  EXPECT_EQ(lines[4], "pong 78");
+  std::size_t first = 0;
+  while (first < lines.size() && lines[first] != "feature done=1") ++first;
+  ASSERT_EQ(lines.size(), first + 5) << engine.output();
+  EXPECT_EQ(lines[first + 1], "pong 1");
+  EXPECT_EQ(lines[first + 2], "pong 2");
+  EXPECT_EQ(lines[first + 3], "pong 4");
+  EXPECT_EQ(lines[first + 4], "pong 78");
 }
 
 INSTANTIATE_TEST_SUITE_P(Transcripts, Session, testing::ValuesIn(kSessionNames),

@@ -1,0 +1,79 @@
+// The engine's options, one row each in one table. Every face of an option
+// is read off its row: the UCI "option" lines and "setoption", xboard's
+// "feature option=" lines and "option" command, and --help. A new option is
+// a new row, a field of engineOptions when it keeps a value, and the code
+// that reads that field.
+#pragma once
+
+#include <cstdio>
+#include <span>
+#include <string>
+
+namespace engine {
+
+// The options' values as one front end keeps them. A front end reads an
+// option by its field; only the table's rows write them.
+struct engineOptions {
+  int hashMegabytes;  // "Hash": the transposition table's size in MB, a power of two
+  int ponder;         // "Ponder": 1 when the engine may think on the opponent's time
+  int moveOverhead;   // "Move Overhead": milliseconds kept back from the clock
+};
+
+inline constexpr int MOVE_OVERHEAD_DEFAULT = 50;
+inline constexpr int MOVE_OVERHEAD_MAX = 5000;
+
+enum optionKind {
+  SPIN_OPTION,    // a whole number from low to high
+  CHECK_OPTION,   // on or off: 1 or 0
+  BUTTON_OPTION,  // an action without a value
+};
+
+struct optionRow {
+  const char* name;  // as clients spell it: "Hash", "Move Overhead"
+  optionKind kind;
+  int defaultValue, low, high;  // a check runs from 0 to 1; a button has none
+  const char* unit;             // a spin's unit in words ("MB", "ms"), else null
+  int engineOptions::*value;    // the field that keeps the value; null for a button
+  // What giving the option a value does beyond keeping it; may be null.
+  // Returns 0 to refuse, with the reason in *why, and the old value stays.
+  // It may change *value to the one it took.
+  int (*apply)(engineOptions* o, int* value, const char** why);
+  const char* help;  // a few words for --help
+};
+
+// The rows, in the order every listing shows them.
+std::span<const optionRow> optionTable();
+
+// The row whose name is `name` but for the case of letters, or null.
+const optionRow* findOption(const std::string& name);
+
+// Every kept value at its row's default. Applies nothing: the engine starts
+// with its table at the default size.
+void resetOptions(engineOptions* o);
+
+// How a protocol writes an option's value: a check is "true" or "false" in
+// UCI and "1" or "0" in xboard; a spin is a decimal in both.
+enum optionFace { UCI_FACE, XBOARD_FACE };
+
+// Gives `row` the value written in `text` (ignored for a button). Returns
+// 1, or 0 with one line in *refusal saying why (a value out of range or
+// unreadable, or one the option could not take); the old value then stays.
+int setOptionText(engineOptions* o, const optionRow& row, const std::string& text, optionFace face,
+                  std::string* refusal);
+
+// Gives `row` the number `value` without checking its range: the row's
+// apply alone decides. Returns 1, or 0 with the reason in *why.
+int applyOption(engineOptions* o, const optionRow& row, int value, const char** why);
+
+// "option name Hash type spin default 32 min 1 max 65536" and the like, a
+// line per row.
+void printUciOptions();
+
+// feature option="Hash -spin 32 1 65536" and the like, a line per row.
+void printXboardOptions();
+
+// A line per row for --help: the name, the kind, the range and default, and
+// what it does.
+void printOptionHelp(std::FILE* out);
+
+}  // namespace engine

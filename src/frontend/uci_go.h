@@ -1,0 +1,62 @@
+// The UCI "go" command: its words, the time budget that the clock gives,
+// and the search from its start to its bestmove line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "frontend/game_record.h"
+
+namespace engine {
+
+struct uciSession;
+
+// Milliseconds kept back from every budget on top of the move overhead: the
+// search ends a little after its deadline, and the clock runs until the move
+// reaches the client.
+inline constexpr std::int64_t UCI_CLOCK_RESERVE = 20;
+// A "go" that sets no limit at all searches this long, as the xboard mode
+// does before it is given a time control.
+inline constexpr std::int64_t UCI_DEFAULT_MOVE_TIME = 5000;
+// More root moves than any position has.
+inline constexpr int UCI_MAX_SEARCH_MOVES = 256;
+
+// The limits one "go" line asks for. Absent values are -1 (times, nodes) or
+// 0 (counts, flags).
+struct goParameters {
+  std::int64_t time[2];       // wtime, btime: milliseconds on the clock
+  std::int64_t increment[2];  // winc, binc
+  int movesToGo;
+  std::int64_t moveTime;
+  int depth;
+  std::int64_t nodes;
+  int mate;  // mate in this many moves: searched as a depth of 2 * mate - 1
+  int infinite;
+  int ponder;
+  int searchMoveCount;                    // -1 when "searchmoves" did not restrict the root
+  int searchMoves[UCI_MAX_SEARCH_MOVES];  // compactMoves of legal root moves
+  int perft;  // "perft N": count the leaves N plies down instead of searching; -1 without a depth of 1 to 64
+};
+
+// Reads the words after "go". The moves after "searchmoves" are checked
+// against the game's position (which is left as it was); what cannot be read goes to *complaints
+// (one text per fault, for info strings).
+goParameters parseGo(const char* words, gameRecord* game, std::string* complaints);
+
+// Milliseconds the search for `side` ('W' or 'B') may take, or -1 for no
+// limit. The clock gives about a fortieth of the time left plus the
+// increment, or the time left spread over "movestogo" moves; "movetime"
+// gives its own time less the overhead. Whenever the clock is known, the
+// budget stays under the time left less the overhead and UCI_CLOCK_RESERVE.
+// The "ponder" and "infinite" flags are not read: a ponder search takes this
+// budget from "ponderhit" on.
+std::int64_t uciTimeBudget(const goParameters& go, char side, int moveOverhead);
+
+// go [limits]: searches the session's position, reading the input while it
+// runs, and prints the last info line and the bestmove line. "go perft N"
+// instead prints "<move>: <leaves>" for each legal root move, a blank
+// line and "Nodes searched: <total>", without reading the input meanwhile.
+// Returns 1.
+int goCommand(uciSession* s, const char* arguments);
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+// Info lines and score text of the UCI mode.
+#include "frontend/uci_report.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "frontend/prepare.h"
+#include "frontend/text.h"
+#include "frontend/uci_search.h"
+#include "hash/transposition.h"
+
+namespace engine {
+
+void infoString(const std::string& text) { std::printf("info string %s\n", text.c_str()); }
+
+int writeScore(char* out, int capacity, int value) {
+  if (value >= HASHMATEVAL || value <= -HASHMATEVAL) {
+    // A mate at ply p is MATEVAL - 1000 * p; p plies are (p + 1) / 2 moves.
+    // A mate the table kept has lost its distance and reads as the farthest.
+    const int plies = (MATEVAL - (value > 0 ? value : -value)) / 1000;
+    const int moves = (plies + 1) / 2;
+    return std::snprintf(out, static_cast<size_t>(capacity), "mate %d", value > 0 ? moves : -moves);
+  }
+  return std::snprintf(out, static_cast<size_t>(capacity), "cp %d", value / 10);
+}
+
+int sameSquares(const move& a, const move& b) {
+  return a.fromFile == b.fromFile && a.fromRank == b.fromRank && a.toFile == b.toFile && a.toRank == b.toRank;
+}
+
+void formatInfo(char* out, int capacity, const iterationReport& report, const searchLine& line, std::int64_t nodes,
+                std::int64_t elapsed) {
+  char score[32];
+  writeScore(score, sizeof score, report.value);
+  const char* bound = !report.outsideWindow ? "" : report.belowWindow ? " upperbound" : " lowerbound";
+  const std::int64_t nps = nodes * 1000 / (elapsed > 0 ? elapsed : 1);
+  int length = std::snprintf(
+      out, static_cast<size_t>(capacity),
+      "info depth %d seldepth %d score %s%s nodes %" PRId64 " nps %" PRId64 " hashfull %d time %" PRId64 " pv ",
+      report.depth, report.selDepth, score, bound, nodes, nps, transpositionPermill(engineTable()), elapsed);
+  if (length < 0 || length >= capacity) return;
+  // Appends a move, after a space unless it is the first; 0 when it does not fit.
+  auto append = [&](const move& record, int first) {
+    char text[MOVE_TEXT_SIZE];
+    const int size = writeMove(text, record, WITH_PROMOTION);
+    if (length + !first + size >= capacity) return 0;
+    if (!first) out[length++] = ' ';
+    std::memcpy(out + length, text, static_cast<size_t>(size) + 1);
+    length += size;
+    return 1;
+  };
+  if (!append(report.best, 1)) return;
+  // The line continues the best move only when it starts with it (after a
+  // fall below the window the move kept is an earlier one).
+  if (line.moveCount > 1 && sameSquares(line.moves[0], report.best)) {
+    for (int i = 1; i < line.moveCount && append(line.moves[i], 0); ++i) {}
+  }
+}
+
+void uciIterationDone(const iterationReport& report, void* frontEnd) {
+  auto* search = static_cast<uciSearch*>(frontEnd);
+  search->last = report;
+  search->lastLine = *report.line;
+  search->last.line = &search->lastLine;
+  ++search->reported;
+  char text[1024];
+  formatInfo(text, sizeof text, report, *report.line, report.nodes, report.elapsed);
+  std::printf("%s\n", text);
+}
+
+void uciSearchDone(const searchSummary& summary, void* frontEnd) {
+  auto* search = static_cast<uciSearch*>(frontEnd);
+  search->summary = summary;
+  search->summarised = 1;
+}
+
+void uciNotice(const char* text, void* /*frontEnd*/) {
+  const char* prefix = "tellusererror ";
+  if (std::strncmp(text, prefix, std::strlen(prefix)) == 0) text += std::strlen(prefix);
+  char line[256];
+  int length = 0;
+  for (const char* p = text; *p && length < static_cast<int>(sizeof line) - 1; ++p) {
+    if (*p == '\n' || *p == '\r') {
+      if (length > 0 && line[length - 1] != ' ') line[length++] = ' ';
+    } else {
+      line[length++] = *p;
+    }
+  }
+  while (length > 0 && line[length - 1] == ' ') --length;
+  line[length] = '\0';
+  if (length > 0) std::printf("info string %s\n", line);
+}
+
+}  // namespace engine
