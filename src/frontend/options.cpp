@@ -20,6 +20,11 @@ int resizeTable(engineOptions*, int* megabytes, const char** why) {
   return 1;
 }
 
+int setThreads(engineOptions*, int* threads, const char**) {
+  setEngineThreads(*threads);
+  return 1;
+}
+
 int clearTable(engineOptions*, int*, const char**) {
   clearTransposition(&engineTable());
   return 1;
@@ -36,6 +41,8 @@ const optionRow rows[] = {
      "pondering on the opponent's time"},
     {"Move Overhead", SPIN_OPTION, MOVE_OVERHEAD_DEFAULT, 0, MOVE_OVERHEAD_MAX, "ms", &engineOptions::moveOverhead,
      nullptr, "ms kept back from the clock"},
+    {"Threads", SPIN_OPTION, 1, 1, MAX_THREADS, "threads", &engineOptions::threads, setThreads,
+     "threads that search, sharing the table"},
 };
 // clang-format on
 

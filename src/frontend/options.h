@@ -17,6 +17,7 @@ struct engineOptions {
   int hashMegabytes;  // "Hash": the transposition table's size in MB, a power of two
   int ponder;         // "Ponder": 1 when the engine may think on the opponent's time
   int moveOverhead;   // "Move Overhead": milliseconds kept back from the clock
+  int threads;        // "Threads": threads each search runs on
 };
 
 inline constexpr int MOVE_OVERHEAD_DEFAULT = 50;

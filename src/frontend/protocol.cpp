@@ -186,7 +186,7 @@ int onBlack(protocolState* s, const char*) {
 int onProtover(protocolState* s, const char*) {
   std::printf(
       "feature usermove=1 setboard=1 colors=0 time=1 draw=0 sigint=0 sigterm=0 reuse=1 ics=1 ping=1 "
-      "analyze=1 myname=\"" VADAV_TALVO_NAME "\" name=1 variants=\"normal\" memory=1 nps=0 smp=0\n");
+      "analyze=1 myname=\"" VADAV_TALVO_NAME "\" name=1 variants=\"normal\" memory=1 nps=0 smp=1\n");
   printXboardOptions();
   std::printf("feature done=1\n");
   s->protoverSeen = 1;
@@ -307,6 +307,16 @@ int onMemory(protocolState* s, const char* line) {
   return 1;
 }
 
+// cores N: the Threads option by the interface's own command.
+int onCores(protocolState* s, const char* line) {
+  const optionRow& threads = *findOption("Threads");
+  std::string refusal;
+  if (!setOptionText(&s->options, threads, std::to_string(lineNumber(line)), XBOARD_FACE, &refusal)) {
+    std::printf("tellusererror %s\n", refusal.c_str());
+  }
+  return 1;
+}
+
 // option NAME=VALUE, or option NAME for a button: an option of the feature
 // lines. A bad value keeps the old one and tells the user why.
 int onOption(protocolState* s, const char* line) {
@@ -390,6 +400,7 @@ const protocolCommand commandTable[] = {
     {"?", "?", NEW_PROTOCOL, doNothing, ENDS_SEARCH},
     {"memory", "memory", NEW_PROTOCOL, onMemory, KEEPS_SEARCH},
     {"option", "option", NEW_PROTOCOL, onOption, KEEPS_SEARCH},
+    {"cores", "cores", NEW_PROTOCOL, onCores, KEEPS_SEARCH},
     {"usermove", "usermove", ANY_PROTOCOL, onMove, ENDS_SEARCH},
     {"bare move", "", OLD_PROTOCOL, onMove, ENDS_SEARCH},
     {"unknown", "", NEW_PROTOCOL, unknownCommand, KEEPS_SEARCH},

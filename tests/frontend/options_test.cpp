@@ -89,6 +89,15 @@ const OptionCase kOptionCases[] = {
      "option Move Overhead=300", 300,
      "setoption name Move Overhead value -1", "info string Move Overhead takes a number of ms from 0 to 5000, not '-1'\n",
      "option Move Overhead=5001", "tellusererror Move Overhead takes a number of ms from 0 to 5000, not '5001'\n"},
+    {"Threads",
+     "option name Threads type spin default 1 min 1 max 256",
+     "feature option=\"Threads -spin 1 1 256\"",
+     "  Threads         spin 1-256, default 1      threads that search, sharing the table",
+     [](const engineOptions& o) { return o.threads == engineThreads() ? o.threads : -1; }, 1,
+     "setoption name Threads value 2", 2,
+     "option Threads=4", 4,
+     "setoption name Threads value 0", "info string Threads takes a number of threads from 1 to 256, not '0'\n",
+     "option Threads=257", "tellusererror Threads takes a number of threads from 1 to 256, not '257'\n"},
 };
 // clang-format on
 
@@ -231,8 +240,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, OptionValue, testing::ValuesIn(rowsWithValues()),
 TEST_F(OptionFaces, NamesInAnyCaseAndRefusals) {
   EXPECT_EQ(xboard("option move OVERHEAD=70"), "");
   EXPECT_EQ(xboard_->options.moveOverhead, 70);
-  EXPECT_EQ(xboard("option Threads=4"), "Error (unknown option): Threads\n");
-  EXPECT_EQ(uci("setoption name Threads value 4"), "info string unknown option 'Threads'\n");
+  EXPECT_EQ(xboard("option Contempt=4"), "Error (unknown option): Contempt\n");
+  EXPECT_EQ(uci("setoption name Contempt value 4"), "info string unknown option 'Contempt'\n");
   EXPECT_EQ(findOption("CLEAR HASH"), findOption("Clear Hash"));
   // A button acts whatever value comes with it.
   fillTable();

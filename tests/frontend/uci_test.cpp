@@ -282,6 +282,7 @@ TEST_F(UciLines, HandshakeNamesEveryOptionThenUciok) {
                            "option name Clear Hash type button\n"
                            "option name Ponder type check default false\n"
                            "option name Move Overhead type spin default 50 min 0 max 5000\n"
+                           "option name Threads type spin default 1 min 1 max 256\n"
                            "uciok\n");
   EXPECT_EQ(handle("isready"), "readyok\n");
 }
@@ -319,7 +320,7 @@ TEST_F(UciLines, BadOptionsChangeNothing) {
       {"setoption name Hash value 0", "Hash takes"},
       {"setoption name Hash value 65537", "Hash takes"},
       {"setoption name Ponder value maybe", "Ponder takes"},
-      {"setoption name Threads value 4", "unknown option 'Threads'"},
+      {"setoption name Contempt value 4", "unknown option 'Contempt'"},
       {"setoption Hash 64", "setoption needs a name"},
   };
   for (const auto& c : cases) {
