@@ -95,15 +95,9 @@ void printUciOptions() {
   for (const optionRow& row : rows) {
     std::printf("option name %s type ", row.name);
     switch (row.kind) {
-      case SPIN_OPTION:
-        std::printf("spin default %d min %d max %d\n", row.defaultValue, row.low, row.high);
-        break;
-      case CHECK_OPTION:
-        std::printf("check default %s\n", row.defaultValue ? "true" : "false");
-        break;
-      case BUTTON_OPTION:
-        std::printf("button\n");
-        break;
+      case SPIN_OPTION: std::printf("spin default %d min %d max %d\n", row.defaultValue, row.low, row.high); break;
+      case CHECK_OPTION: std::printf("check default %s\n", row.defaultValue ? "true" : "false"); break;
+      case BUTTON_OPTION: std::printf("button\n"); break;
     }
   }
 }
@@ -112,15 +106,9 @@ void printXboardOptions() {
   for (const optionRow& row : rows) {
     std::printf("feature option=\"%s ", row.name);
     switch (row.kind) {
-      case SPIN_OPTION:
-        std::printf("-spin %d %d %d\"\n", row.defaultValue, row.low, row.high);
-        break;
-      case CHECK_OPTION:
-        std::printf("-check %d\"\n", row.defaultValue);
-        break;
-      case BUTTON_OPTION:
-        std::printf("-button\"\n");
-        break;
+      case SPIN_OPTION: std::printf("-spin %d %d %d\"\n", row.defaultValue, row.low, row.high); break;
+      case CHECK_OPTION: std::printf("-check %d\"\n", row.defaultValue); break;
+      case BUTTON_OPTION: std::printf("-button\"\n"); break;
     }
   }
 }
@@ -132,12 +120,8 @@ void printOptionHelp(std::FILE* out) {
       case SPIN_OPTION:
         std::snprintf(kind, sizeof kind, "spin %d-%d, default %d", row.low, row.high, row.defaultValue);
         break;
-      case CHECK_OPTION:
-        std::snprintf(kind, sizeof kind, "check, default %s", row.defaultValue ? "on" : "off");
-        break;
-      case BUTTON_OPTION:
-        std::snprintf(kind, sizeof kind, "button");
-        break;
+      case CHECK_OPTION: std::snprintf(kind, sizeof kind, "check, default %s", row.defaultValue ? "on" : "off"); break;
+      case BUTTON_OPTION: std::snprintf(kind, sizeof kind, "button"); break;
     }
     std::fprintf(out, "  %-15s %-26s %s\n", row.name, kind, row.help);
   }

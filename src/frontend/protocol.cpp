@@ -443,8 +443,8 @@ int engineToMove(const protocolState& s) {
 }
 
 int idleSearchDue(const protocolState& s) {
-  const int pondering =
-      s.options.ponder && s.game.sideToMove != s.engineSide && !s.forceMode && s.gameInProgress && historyCount(s.game) > 1;
+  const int pondering = s.options.ponder && s.game.sideToMove != s.engineSide && !s.forceMode && s.gameInProgress &&
+                        historyCount(s.game) > 1;
   return pondering || s.analyzeMode;
 }
 

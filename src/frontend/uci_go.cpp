@@ -11,8 +11,8 @@
 #include "frontend/uci_input.h"
 #include "frontend/uci_report.h"
 #include "frontend/uci_search.h"
-#include "rules/check.h"
 #include "movegen/perft.h"
+#include "rules/check.h"
 #include "rules/legality.h"
 #include "search/driver.h"
 #include "state/make_move.h"
@@ -38,9 +38,8 @@ int ponderMove(const gameRecord& game, const move& best, const searchLine& line,
 }
 
 int isGoKeyword(const std::string& word) {
-  static const char* const keywords[] = {"wtime", "btime", "winc",     "binc",   "movestogo",   "movetime",
-                                         "depth", "nodes", "infinite", "ponder", "searchmoves", "mate",
-                                         "perft"};
+  static const char* const keywords[] = {"wtime", "btime",    "winc",   "binc",        "movestogo", "movetime", "depth",
+                                         "nodes", "infinite", "ponder", "searchmoves", "mate",      "perft"};
   for (const char* keyword : keywords) {
     if (word == keyword) return 1;
   }
@@ -56,7 +55,8 @@ void goPerft(const gameRecord& game, int depth) {
   char board[64];
   std::memcpy(board, game.board, sizeof board);
   evalData data = buildEvalDataWithKings(board);
-  const std::uint64_t total = perftDivide(board, game.lastMove, game.sideToMove, depth, &data, printRootLeaves, nullptr);
+  const std::uint64_t total =
+      perftDivide(board, game.lastMove, game.sideToMove, depth, &data, printRootLeaves, nullptr);
   std::printf("\nNodes searched: %llu\n", static_cast<unsigned long long>(total));
 }
 

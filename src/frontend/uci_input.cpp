@@ -26,11 +26,8 @@ lineEffect lineDuringSearch(uciSearch* search, const char* line, std::int64_t* d
     return KEEP_SEARCHING;
   }
   switch (command->inSearch) {
-    case IN_SEARCH_RUNS:
-      command->handler(search->session, arguments);
-      return KEEP_SEARCHING;
-    case IN_SEARCH_STOPS:
-      return END_SEARCH;
+    case IN_SEARCH_RUNS: command->handler(search->session, arguments); return KEEP_SEARCHING;
+    case IN_SEARCH_STOPS: return END_SEARCH;
     case IN_SEARCH_PONDERHIT:
       if (!search->pondering) return KEEP_SEARCHING;
       search->pondering = 0;
@@ -38,11 +35,8 @@ lineEffect lineDuringSearch(uciSearch* search, const char* line, std::int64_t* d
       if (!deadline) return search->infinite ? KEEP_SEARCHING : END_SEARCH;
       if (search->ponderBudget != NO_TIME_LIMIT) *deadline = getTime() + search->ponderBudget;
       return KEEP_SEARCHING;
-    case IN_SEARCH_QUITS:
-      search->quit = 1;
-      return END_SEARCH_KEEP_LINE;
-    case IN_SEARCH_WAITS:
-      break;
+    case IN_SEARCH_QUITS: search->quit = 1; return END_SEARCH_KEEP_LINE;
+    case IN_SEARCH_WAITS: break;
   }
   // A command that needs the search over (a new position, another go). A
   // search that ends by itself finishes first, as a client that sends its

@@ -86,8 +86,10 @@ const OptionCase kOptionCases[] = {
      [](const engineOptions& o) { return o.moveOverhead; }, 50,
      "setoption name move overhead value 120", 120,
      "option Move Overhead=300", 300,
-     "setoption name Move Overhead value -1", "info string Move Overhead takes a number of ms from 0 to 5000, not '-1'\n",
-     "option Move Overhead=5001", "tellusererror Move Overhead takes a number of ms from 0 to 5000, not '5001'\n"},
+     "setoption name Move Overhead value -1",
+     "info string Move Overhead takes a number of ms from 0 to 5000, not '-1'\n",
+     "option Move Overhead=5001",
+     "tellusererror Move Overhead takes a number of ms from 0 to 5000, not '5001'\n"},
 };
 // clang-format on
 

@@ -62,10 +62,10 @@ TEST(NthWord, CountsWordsFromTheFirstAndCutsToTheBuffer) {
     int capacity;
     const char* word;
   } cases[] = {
-      {"level 40 5 0\n", 0, 64, "level"},   {"level 40 5 0\n", 3, 64, "0"},
-      {"level  40   5 0\n", 2, 64, "5"},    {"level 40\n", 2, 64, ""},
-      {"level\t40 5 0\n", 1, 64, "5"},     {" level 40\n", 0, 64, ""},
-      {"st 123456789\n", 1, 5, "1234"},    {"", 1, 64, ""},
+      {"level 40 5 0\n", 0, 64, "level"}, {"level 40 5 0\n", 3, 64, "0"},
+      {"level  40   5 0\n", 2, 64, "5"},  {"level 40\n", 2, 64, ""},
+      {"level\t40 5 0\n", 1, 64, "5"},    {" level 40\n", 0, 64, ""},
+      {"st 123456789\n", 1, 5, "1234"},   {"", 1, 64, ""},
   };
   for (const auto& c : cases) {
     char word[64];
@@ -136,8 +136,8 @@ TEST(TimeValue, SecondsMinutesAndFractions) {
     long long unit;
     long long milliseconds;
   } cases[] = {
-      {"5", 60000, 300000},  {"0:30", 60000, 30000}, {"2:30", 1000, 150000}, {"0.5", 1000, 500},
-      {"0.1", 1000, 100},    {"1.25", 60000, 75000}, {"0.1234", 1000, 123},  {"", 1000, 0},
+      {"5", 60000, 300000}, {"0:30", 60000, 30000}, {"2:30", 1000, 150000}, {"0.5", 1000, 500},
+      {"0.1", 1000, 100},   {"1.25", 60000, 75000}, {"0.1234", 1000, 123},  {"", 1000, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(timeValue(c.word, c.unit), c.milliseconds) << c.word;
 }
@@ -150,9 +150,8 @@ TEST(ReadDecimal, WholeWordOrNothing) {
     int read;
     long long value;
   } cases[] = {
-      {"64", 1, 64},     {"-3", 1, -3},   {"+7", 1, 7}, {" 5", 1, 5},
-      {"", 0, 0},        {" ", 0, 0},     {"5x", 0, 0}, {"x", 0, 0},
-      {"5 ", 0, 0},      {"99999999999999999999", 0, 0},
+      {"64", 1, 64}, {"-3", 1, -3}, {"+7", 1, 7}, {" 5", 1, 5}, {"", 0, 0},
+      {" ", 0, 0},   {"5x", 0, 0},  {"x", 0, 0},  {"5 ", 0, 0}, {"99999999999999999999", 0, 0},
   };
   for (const auto& c : cases) {
     long long value = -99;
@@ -214,8 +213,7 @@ TEST(MoveText, FilesOffTheBoardAreNamedAndLeftBlank) {
   offBoard.fromRank = 0;
   offBoard.toFile = 8;
   offBoard.toRank = 1;
-  EXPECT_EQ(moveText(offBoard, WITH_PROMOTION),
-            "Error: cannot print invalid moveError: cannot print invalid move 1 2");
+  EXPECT_EQ(moveText(offBoard, WITH_PROMOTION), "Error: cannot print invalid moveError: cannot print invalid move 1 2");
   offBoard.fromFile = 4;
   offBoard.toRank = -49;
   EXPECT_EQ(moveText(offBoard, WITHOUT_PROMOTION), "Error: cannot print invalid movee1 -48");
