@@ -8,11 +8,18 @@
 
 namespace engine {
 
+namespace {
+
+// 1 when `line`'s command ends the search, as the command table's row for
+// it says (commandInSearch); with `bareMoves` set a bare coordinate move
+// (e2e4) is the opponent's move.
 int isStopCommand(const char* line, int analyzing, int bareMoves) {
   const protocolCommand* command = commandInSearch(line, bareMoves);
   if (!command) return 0;
   return command->inSearch == ENDS_SEARCH || (analyzing && command->inSearch == ENDS_IDLE_SEARCH);
 }
+
+}  // namespace
 
 int pollForInterrupt(inputText* pendingInput, int analyzing) {
   if (!pendingInput) return 0;

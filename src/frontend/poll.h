@@ -14,9 +14,4 @@ namespace engine {
 // never stops the search.
 int pollForInterrupt(inputText* pendingInput, int analyzing);
 
-// 1 when `line`'s command ends the search, as the command table's row for
-// it says (commandInSearch); with `bareMoves` set a bare coordinate move
-// (e2e4) is the opponent's move.
-int isStopCommand(const char* line, int analyzing, int bareMoves);
-
 }  // namespace engine

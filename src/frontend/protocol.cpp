@@ -77,11 +77,18 @@ void resetProtocol(protocolState* s) {
   s->commandLine[0] = '\0';
 }
 
+namespace {
+
+// The time-control commands, which set MAXTIME.
+
+// st N: N seconds a move ("0.5" and "m:ss" too); a zero keeps the budget.
 void stCommand(const char* line) {
   const long long milliseconds = timeValue(line + 2, 1000);
   if (milliseconds != 0) MAXTIME = clampToInt(milliseconds);
 }
 
+// level MPS BASE INC: BASE minutes over MPS moves; with MPS 0, the
+// increment INC is the budget.
 void levelCommand(protocolState* s, const char* line) {
   char word[64];
   nthWord(line, 1, XBOARD_BLANKS, word, sizeof word);
@@ -101,8 +108,6 @@ void levelCommand(protocolState* s, const char* line) {
   MAXTIME = s->timePerMove;
 }
 
-namespace {
-
 // What the clock allows a search: all of it but the reserve, or but the
 // move overhead when that is more.
 long long clockAllowance(const protocolState& s, long long left) {
@@ -110,14 +115,8 @@ long long clockAllowance(const protocolState& s, long long left) {
   return left - reserve > 0 ? left - reserve : 0;
 }
 
-}  // namespace
-
-int searchBudget(const protocolState& s) {
-  if (s.engineClock == CLOCK_UNKNOWN) return MAXTIME;
-  const long long allowance = clockAllowance(s, s.engineClock);
-  return clampToInt(MAXTIME < allowance ? MAXTIME : allowance);
-}
-
+// time N: the engine's clock in centiseconds, from which the budget is
+// planned on a server and against a computer.
 void timeCommand(protocolState* s, const char* line) {
   const long long left = static_cast<long long>(lineNumber(line)) * 10;
   long long budget = MAXTIME;
@@ -140,6 +139,14 @@ void timeCommand(protocolState* s, const char* line) {
   }
   // Never more than the clock holds.
   MAXTIME = clampToInt(budget < clockAllowance(*s, left) ? budget : clockAllowance(*s, left));
+}
+
+}  // namespace
+
+int searchBudget(const protocolState& s) {
+  if (s.engineClock == CLOCK_UNKNOWN) return MAXTIME;
+  const long long allowance = clockAllowance(s, s.engineClock);
+  return clampToInt(MAXTIME < allowance ? MAXTIME : allowance);
 }
 
 namespace {

@@ -75,9 +75,4 @@ inline constexpr long long CLOCK_RESERVE = 200;
 // whoever the opponent is.
 int searchBudget(const protocolState& s);
 
-// The time-control commands.
-void levelCommand(protocolState* s, const char* line);
-void stCommand(const char* line);
-void timeCommand(protocolState* s, const char* line);
-
 }  // namespace engine

@@ -46,8 +46,6 @@ int pollXboardInput(void* frontEnd, std::int64_t* /*deadline*/) {
   return 0;
 }
 
-}  // namespace
-
 void printThinking(const iterationReport& report, void* /*frontEnd*/) {
   std::printf("%i %i %i %" PRId64 " %s", report.depth, report.value / 10, static_cast<int>(report.elapsed / 10),
               report.nodes, report.outsideWindow ? "(r) " : "- ");
@@ -63,6 +61,8 @@ void printSummary(const searchSummary& summary, void* /*frontEnd*/) {
 }
 
 void printNotice(const char* text, void* /*frontEnd*/) { std::printf("%s", text); }
+
+}  // namespace
 
 searchHooks thinkingHooks(xboardInput* input) {
   return {printThinking, printSummary, input ? pollXboardInput : nullptr, printNotice, input};

@@ -8,17 +8,6 @@ namespace engine {
 
 struct inputText;
 
-// "depth value/10 time/10 nodes - line" after an iteration, "(r) " in place
-// of "- " when it will be searched again; the value in hundredths of a
-// pawn, the time in hundredths of a second.
-void printThinking(const iterationReport& report, void* frontEnd);
-
-// "depth time/10 nodes " once the iterations end.
-void printSummary(const searchSummary& summary, void* frontEnd);
-
-// Prints a search diagnostic as it stands.
-void printNotice(const char* text, void* frontEnd);
-
 // The input the xboard loop lends a search: its queue, and whether the
 // search runs without a time limit (pondering or analysing), in which
 // "easy" ends it too.
@@ -29,7 +18,11 @@ struct xboardInput {
 
 // Hooks that print the thinking lines and, given `input`, end the search
 // on a command that arrives meanwhile; without it the search never looks at
-// the input (the console game).
+// the input (the console game). After an iteration the line is "depth
+// value/10 time/10 nodes - line", "(r) " in place of "- " when it will be
+// searched again (the value in hundredths of a pawn, the time in
+// hundredths of a second); once the iterations end, "depth time/10 nodes ";
+// a search diagnostic is printed as it stands.
 searchHooks thinkingHooks(xboardInput* input);
 
 }  // namespace engine

@@ -59,6 +59,10 @@ void sleepMillis(int milliseconds) {
   while (nanosleep(&remaining, &remaining) < 0 && errno == EINTR) {}
 }
 
+namespace {
+
+// Asks for large pages behind a big table that is read at random, to save
+// address-translation misses. Only advice: nothing fails without it.
 void adviseHugePages(const void* address, std::size_t bytes) {
   // madvise wants page-aligned addresses: advise the whole pages inside the range.
   const std::uintptr_t pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
@@ -66,6 +70,8 @@ void adviseHugePages(const void* address, std::size_t bytes) {
   const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(address) + bytes) & ~(pageSize - 1);
   if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
+
+}  // namespace
 
 void* obtainTableMemory(std::size_t bytes) {
   // Maps a large page more than asked, then gives back the parts before the

@@ -24,10 +24,6 @@ std::int64_t getTime();
 
 void sleepMillis(int milliseconds);
 
-// Asks for large pages behind a big table that is read at random, to save
-// address-translation misses. Only advice: nothing fails without it.
-void adviseHugePages(const void* address, std::size_t bytes);
-
 // `bytes` of zeroed memory for a big table, aligned to a large page (2 MiB)
 // and advised for large pages; null when the system refuses. Pages are
 // touched only when first used.

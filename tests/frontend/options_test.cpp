@@ -87,8 +87,10 @@ const OptionCase kOptionCases[] = {
      [](const engineOptions& o) { return o.moveOverhead; }, 50,
      "setoption name move overhead value 120", 120,
      "option Move Overhead=300", 300,
-     "setoption name Move Overhead value -1", "info string Move Overhead takes a number of ms from 0 to 5000, not '-1'\n",
-     "option Move Overhead=5001", "tellusererror Move Overhead takes a number of ms from 0 to 5000, not '5001'\n"},
+     "setoption name Move Overhead value -1",
+     "info string Move Overhead takes a number of ms from 0 to 5000, not '-1'\n",
+     "option Move Overhead=5001",
+     "tellusererror Move Overhead takes a number of ms from 0 to 5000, not '5001'\n"},
     {"Threads",
      "option name Threads type spin default 1 min 1 max 256",
      "feature option=\"Threads -spin 1 1 256\"",
@@ -96,8 +98,10 @@ const OptionCase kOptionCases[] = {
      [](const engineOptions& o) { return o.threads == engineThreads() ? o.threads : -1; }, 1,
      "setoption name Threads value 2", 2,
      "option Threads=4", 4,
-     "setoption name Threads value 0", "info string Threads takes a number of threads from 1 to 256, not '0'\n",
-     "option Threads=257", "tellusererror Threads takes a number of threads from 1 to 256, not '257'\n"},
+     "setoption name Threads value 0",
+     "info string Threads takes a number of threads from 1 to 256, not '0'\n",
+     "option Threads=257",
+     "tellusererror Threads takes a number of threads from 1 to 256, not '257'\n"},
 };
 // clang-format on
 
