@@ -39,14 +39,17 @@ void nthWord(const char* line, int n, char* word, int capacity) {
   word[length] = '\0';
 }
 
+// 1 once input has arrived (it is then queued) or has ended.
+int inputArrived(protocolState* s) { return s->readMore(&s->pendingInput, 0) > 0 || s->pendingInput.ended; }
+
 // Waits, sleeping, until input arrives; tells the server every five
 // minutes how long the engine has been idle.
-void idleWait() {
+void idleWait(protocolState* s) {
   int sleeps = 0, minutes = 0;
   for (;;) {
-    if (checkInput()) return;
+    if (inputArrived(s)) return;
     sleepMillis(100);
-    if (checkInput()) return;
+    if (inputArrived(s)) return;
     if (++sleeps == 3001) {
       minutes += 5;
       std::printf("tellics xtell chesstalvo idle %d minutes\n", minutes);
@@ -59,7 +62,7 @@ void searchForSideToMove(protocolState* s) {
   int score = 0;
   s->pendingInput.bareMovesStop = !s->protoverSeen;
   gameRecord& game = s->game;
-  xboardInput input{&s->pendingInput, 1};
+  xboardInput input{&s->pendingInput, 1, s->readMore};
   const searchHooks hooks = thinkingHooks(&input);
   buildTree(game.board, game.lastMove, s->maxDepth, game.sideToMove, &score, &game.positions, &hooks, 1);
 }
@@ -83,6 +86,7 @@ void resetProtocol(protocolState* s) {
   s->increment = 0;
   s->engineClock = CLOCK_UNKNOWN;
   clearInput(&s->pendingInput);
+  s->readMore = readStandardInput;
   s->commandLine[0] = '\0';
 }
 
@@ -448,10 +452,10 @@ int protocolStep(protocolState* s) {
   // Step 2. Without a complete line: wait on a server, ponder or analyse,
   // then read.
   if (firstLineLength(&s->pendingInput) == 0) {
-    if (s->icsMode && !s->gameInProgress && !s->pendingInput.ended) idleWait();
+    if (s->icsMode && !s->gameInProgress && !s->pendingInput.ended) idleWait(s);
     s->commandLine[0] = '\0';
     if (idleSearchDue(*s)) searchForSideToMove(s);
-    while (firstLineLength(&s->pendingInput) == 0 && !s->pendingInput.ended) readIntoQueue(&s->pendingInput);
+    while (firstLineLength(&s->pendingInput) == 0 && !s->pendingInput.ended) s->readMore(&s->pendingInput, 1);
     if (firstLineLength(&s->pendingInput) == 0) {
       // End of input: a final partial line is handled, then the loop ends.
       if (s->pendingInput.length == 0) return 0;

@@ -11,8 +11,8 @@ namespace engine {
 void resetProtocol(protocolState* s);
 
 // Runs the loop on input already queued in s->pendingInput (the line that
-// chose the protocol first, which is dropped) and whatever standard input brings. Returns the
-// exit status: 0 after "quit" or at the end of input.
+// chose the protocol first, which is dropped) and whatever s->readMore
+// brings. Returns the exit status: 0 after "quit" or at the end of input.
 int runProtocol(protocolState* s);
 
 // One cycle of the loop: the engine's move when it is its turn; without a

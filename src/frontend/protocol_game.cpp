@@ -43,7 +43,7 @@ void opponentMove(protocolState* s) {
 void engineMove(protocolState* s) {
   gameRecord& game = s->game;
   int score = 0;
-  xboardInput input{&s->pendingInput, 0};
+  xboardInput input{&s->pendingInput, 0, s->readMore};
   const searchHooks hooks = thinkingHooks(&input);
   const searchLimits limits{s->maxDepth, searchBudget(*s), NO_NODE_LIMIT, nullptr, 0};
   const std::int64_t started = getTime();

@@ -30,6 +30,7 @@ struct protocolState {
   long long engineClock;  // milliseconds on the engine's clock, from the last "time" less the
                           // engine's thinking since; CLOCK_UNKNOWN until a "time" in this game
   inputText pendingInput;
+  inputReader readMore;                 // where input comes from: standard input, unless a test lends another
   char commandLine[COMMAND_LINE_SIZE];  // the line being handled, line end included
 };
 

@@ -2,11 +2,10 @@
 // hooks through which those two front ends lend themselves to the search.
 #pragma once
 
+#include "frontend/input_queue.h"
 #include "search/search_hooks.h"
 
 namespace engine {
-
-struct inputText;
 
 // "depth value/10 time/10 nodes - line" after an iteration, "(r) " in place
 // of "- " when it will be searched again; the value in hundredths of a
@@ -19,12 +18,13 @@ void printSummary(const searchSummary& summary, void* frontEnd);
 // Prints a search diagnostic as it stands.
 void printNotice(const char* text, void* frontEnd);
 
-// The input the xboard loop lends a search: its queue, and whether the
-// search runs without a time limit (pondering or analysing), in which
-// "easy" ends it too.
+// The input the xboard loop lends a search: its queue, whether the search
+// runs without a time limit (pondering or analysing), in which "easy" ends
+// it too, and where what arrives meanwhile is read from.
 struct xboardInput {
   inputText* pendingInput;
   int analyzing;
+  inputReader readMore;
 };
 
 // Hooks that print the thinking lines and, given `input`, end the search

@@ -226,13 +226,13 @@ int takeQueuedLines(uciSearch* search, std::int64_t* deadline) {
 }
 
 // Reads what has arrived without waiting, a bounded amount per call.
-void readArrived(inputText* input) {
-  for (int reads = 0; reads < 64 && !input->ended && checkInput(); ++reads) readIntoQueue(input);
+void readArrived(uciSession* s) {
+  for (int reads = 0; reads < 64 && s->readMore(s->input, 0) > 0; ++reads) {}
 }
 
 int uciStopRequested(void* frontEnd, std::int64_t* deadline) {
   auto* search = static_cast<uciSearch*>(frontEnd);
-  readArrived(search->session->input);
+  readArrived(search->session);
   return takeQueuedLines(search, deadline);
 }
 
@@ -489,7 +489,7 @@ int go(uciSession* s, const char* arguments) {
   // "stop" or "ponderhit".
   while ((search.infinite || search.pondering) && !search.endedByLine && !search.quit) {
     if (takeQueuedLines(&search, nullptr)) break;
-    s->readMore(s->input);
+    s->readMore(s->input, 1);
   }
 
   // 4. The last info line, then the move.
@@ -651,7 +651,7 @@ void resetUciSession(uciSession* s, inputText* input) {
   s->options.ponder = 0;
   s->options.moveOverhead = UCI_OVERHEAD_DEFAULT;
   s->input = input;
-  s->readMore = readIntoQueue;
+  s->readMore = readStandardInput;
   s->depthCap = INT_MAX;
   s->timeCap = NO_TIME_LIMIT;
 }
@@ -676,7 +676,7 @@ int runUci(uciSession* s) {
     int length = firstLineLength(input);
     if (length == 0) {
       if (!input->ended) {
-        s->readMore(input);
+        s->readMore(input, 1);
         continue;
       }
       // The end of input: a last line without its line end still counts.

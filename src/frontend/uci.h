@@ -74,10 +74,8 @@ const char* findUciCommand(const char* line, const char** arguments);
 struct uciSession {
   gameRecord game;
   uciOptions options;
-  inputText* input;  // input read but not yet handled
-  // Reads more input into the queue, waiting for it. Returns 0 once the
-  // input has ended (and marks the queue so).
-  int (*readMore)(inputText* input);
+  inputText* input;      // input read but not yet handled
+  inputReader readMore;  // where input comes from: standard input, unless a test lends another
   int depthCap;          // no search goes deeper
   std::int64_t timeCap;  // milliseconds any search may take at most, or -1
 };
@@ -89,7 +87,7 @@ void resetUciSession(uciSession* s, inputText* input);
 // Handles one line (without its line end). Returns 0 after "quit", else 1.
 int handleUciLine(uciSession* s, const char* line);
 
-// Runs the loop on what is queued and what standard input brings, until
+// Runs the loop on what is queued and what s->readMore brings, until
 // "quit" or the end of input. Returns the exit status, 0.
 int runUci(uciSession* s);
 

@@ -28,10 +28,12 @@ using testing_support::captureOutput;
 using testing_support::kInitialFen;
 using testing_support::setupFromFen;
 
-// The state holds a large input buffer: never on the stack.
+// The state holds a large input buffer: never on the stack. Its searches
+// and loop read only what a test queues, never the process's standard input.
 std::unique_ptr<protocolState> freshState() {
   auto s = std::make_unique<protocolState>();
   resetProtocol(s.get());
+  s->readMore = testing_support::noMoreInput;
   return s;
 }
 
@@ -52,6 +54,23 @@ std::string sendAll(protocolState* s, const std::vector<std::string>& lines) {
   std::string printed;
   for (const std::string& line : lines) printed += send(s, line);
   return printed;
+}
+
+// A reader that hands over `scriptedInput` at its first call and then meets
+// the end of input, counting the calls that would not wait (the search's polls).
+std::string scriptedInput;
+int readsWithoutWaiting = 0;
+
+int readScript(inputText* queue, int wait) {
+  if (!wait) ++readsWithoutWaiting;
+  if (scriptedInput.empty()) {
+    if (wait) queue->ended = 1;
+    return 0;
+  }
+  const int count = static_cast<int>(scriptedInput.size());
+  appendInput(queue, scriptedInput.data(), count);
+  scriptedInput.clear();
+  return count;
 }
 
 // MAXTIME is global: every test starts from the start-up budget and leaves it so.
@@ -169,6 +188,29 @@ TEST_P(ClockCap, CapsTheSearchBudget) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClockCap, testing::ValuesIn(kClockCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProtocolTest, LoopReadsThroughItsReader) {
+  auto s = freshState();
+  s->readMore = readScript;
+  scriptedInput = "ping 5\nquit\nping 6\n";
+  EXPECT_EQ(captureOutput([&] { EXPECT_EQ(runProtocol(s.get()), 0); }), "pong 5\n");
+}
+
+TEST_F(ProtocolTest, EnginesSearchPollsThroughItsReader) {
+  // Thirty seconds to think, but a "?" arrives through the reader: the
+  // search stops long before, and the line stays queued for the loop.
+  auto s = freshState();
+  sendAll(s.get(), {"protover 2", "new", "st 30", "usermove e2e4"});
+  s->readMore = readScript;
+  scriptedInput = "?\n";
+  readsWithoutWaiting = 0;
+  const std::int64_t started = getTime();
+  const std::string printed = captureOutput([&] { engineMove(s.get()); });
+  EXPECT_LT(getTime() - started, 20000);
+  EXPECT_NE(printed.find("move "), std::string::npos) << printed;
+  EXPECT_GT(readsWithoutWaiting, 0);
+  EXPECT_STREQ(s->pendingInput.text, "?\n");
+}
 
 TEST_F(ProtocolTest, EngineThinkingComesOffItsClock) {
   // A one-second budget on a ten-second clock: after the move the clock
