@@ -84,6 +84,7 @@ void resetProtocol(protocolState* s) {
   s->movesPerControl = NOT_SET;
   s->timePerMove = NOT_SET;
   s->increment = 0;
+  s->fixedMoveTime = 0;
   s->engineClock = CLOCK_UNKNOWN;
   clearInput(&s->pendingInput);
   s->readMore = readStandardInput;
@@ -124,12 +125,15 @@ long long timeValue(const char* word, long long unit) {
   return static_cast<long long>(lineNumber(word)) * unit;
 }
 
-void stCommand(const char* line) {
+void stCommand(protocolState* s, const char* line) {
   const long long milliseconds = timeValue(line + 2, 1000);
-  if (milliseconds != 0) MAXTIME = clampToInt(milliseconds);
+  if (milliseconds == 0) return;
+  MAXTIME = clampToInt(milliseconds);
+  s->fixedMoveTime = 1;
 }
 
 void levelCommand(protocolState* s, const char* line) {
+  s->fixedMoveTime = 0;
   char word[64];
   nthWord(line, 1, word, sizeof word);
   const int movesPerControl = lineNumber(word);
@@ -153,6 +157,30 @@ namespace {
 // What the clock allows a search: all of it but the reserve.
 long long clockAllowance(long long left) { return left - CLOCK_RESERVE > 0 ? left - CLOCK_RESERVE : 0; }
 
+// The budget of a control by moves and minutes with `left` milliseconds on
+// the clock: the period's time per move while the clock holds more than
+// the budget so far, else the clock less the reserve; nothing in the last second.
+long long periodBudget(const protocolState& s, long long left) {
+  if (left <= 1000) return 0;
+  if (left > MAXTIME) return s.timePerMove;
+  return left - CLOCK_RESERVE;
+}
+
+// The budget of a game with an increment (or in sudden death) with `left`
+// milliseconds on the clock: about a fortieth of the time left plus the
+// increment, at most ten seconds over the first ten records; nothing in
+// sudden death's last ten seconds, half the clock once it holds less than
+// the increment.
+long long incrementalBudget(const protocolState& s, long long left) {
+  if (s.increment == 0 && left <= 10000) return 0;
+  if (left <= s.increment) return left / 2;
+  if (left <= s.increment + 100) return s.increment - 1;
+  const long long t = left / 40 + s.increment;
+  if (t <= 2) return 1;
+  if (t - 1 <= 10000) return t - 1;
+  return historyCount(s.game) <= 10 ? 10000 : t - 1;
+}
+
 }  // namespace
 
 int searchBudget(const protocolState& s) {
@@ -162,24 +190,11 @@ int searchBudget(const protocolState& s) {
 
 void timeCommand(protocolState* s, const char* line) {
   const long long left = static_cast<long long>(lineNumber(line)) * 10;
-  long long budget = MAXTIME;
-  if (s->movesPerControl != NOT_SET) {
-    if (!s->computerOpponent) return;
-    if (left <= 1000) budget = 0;
-    else if (left > MAXTIME) budget = s->timePerMove;
-    else budget = left - 200;
-  } else if (s->increment == 0 && left <= 10000) {
-    budget = 0;
-  } else if (left <= s->increment) {
-    budget = left / 2;
-  } else if (left <= s->increment + 100) {
-    budget = s->increment - 1;
-  } else {
-    const long long t = left / 40 + s->increment;
-    if (t <= 2) budget = 1;
-    else if (t - 1 <= 10000) budget = t - 1;
-    else budget = historyCount(s->game) <= 10 ? 10000 : t - 1;
-  }
+  s->engineClock = left;
+  // Under "st" the interface's clock holds the move's own time, which the
+  // budget already is: a fortieth of it would leave the engine no time.
+  if (s->fixedMoveTime && !s->icsMode) return;
+  const long long budget = s->movesPerControl != NOT_SET ? periodBudget(*s, left) : incrementalBudget(*s, left);
   // Never more than the clock holds.
   MAXTIME = clampToInt(budget < clockAllowance(left) ? budget : clockAllowance(left));
 }
@@ -254,15 +269,15 @@ int onSd(protocolState* s, const char* line) {
 }
 
 int onTime(protocolState* s, const char* line) {
-  // The clock caps every search; the rules that plan the budget from it
-  // apply on a server and against a computer.
-  s->engineClock = static_cast<long long>(lineNumber(line)) * 10;
-  if (s->icsMode || s->computerOpponent) timeCommand(s, line);
+  // Once told its clock, the engine plans its budget from it whoever the
+  // opponent is: a person at a fast control must not be outlasted by a
+  // budget that ignores the clock.
+  timeCommand(s, line);
   return 1;
 }
 
-int onSt(protocolState*, const char* line) {
-  stCommand(line);
+int onSt(protocolState* s, const char* line) {
+  stCommand(s, line);
   return 1;
 }
 

@@ -65,9 +65,13 @@ inline constexpr long long CLOCK_RESERVE = 200;
 // whoever the opponent is.
 int searchBudget(const protocolState& s);
 
-// The time-control commands.
+// The time-control commands. "time" sets the engine's clock and plans
+// MAXTIME from it whoever the opponent is: by the period's time per move
+// under a control by moves, else from about a fortieth of the time left
+// plus the increment. After "st" (off a server) it only sets the clock,
+// which then caps the search (searchBudget).
 void levelCommand(protocolState* s, const char* line);
-void stCommand(const char* line);
+void stCommand(protocolState* s, const char* line);
 void timeCommand(protocolState* s, const char* line);
 
 }  // namespace engine

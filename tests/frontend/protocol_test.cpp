@@ -107,11 +107,10 @@ const TimeCase kTimeCases[] = {
     {"ComputerClockShrinksThenRecovers",
      {{"computer", 5000}, {"level 40 5 0", 7500}, {"time 400", 3800}, {"time 100", 0}, {"time 6000", 7500}}},
     {"IncrementAgainstComputer", {{"level 0 5 3", 3000}, {"computer", 3000}, {"time 2900", 3724}}},
-    // Against a person off a server the clock plans nothing; it only caps
-    // the search (ClockCap below).
-    {"HumanOffServerPlansWithoutClock", {{"level 40 5 0", 7500}, {"time 400", 7500}, {"time 100", 7500}}},
-    {"HumanOffServerNoLevel", {{"time 100", 5000}, {"time 99999", 5000}}},
-    {"NewForgetsComputerAndPeriod", {{"computer", 5000}, {"level 40 5 0", 7500}, {"new", 7500}, {"time 400", 7500}}},
+    // Against a person the clock plans the budget too (PersonClock below).
+    // After "new" the period is gone: four seconds left read as the last of
+    // a sudden-death game, not as 3800 ms of the period's plan.
+    {"NewForgetsThePeriod", {{"computer", 5000}, {"level 40 5 0", 7500}, {"new", 7500}, {"time 400", 0}}},
     {"ServerSuddenDeathFortieth", {{"ics", 5000}, {"time 30000", 7499}}},
     {"ServerEightSecondsNoIncrement", {{"ics", 5000}, {"time 800", 0}}},
     {"ServerIncrementAddedToFortieth", {{"ics", 5000}, {"level 0 1 2", 2000}, {"time 6000", 3499}}},
@@ -156,20 +155,70 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimeControl, testing::ValuesIn(kTimeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
+// Once a "time" has told the engine its clock, the budget comes from the
+// clock whoever the opponent is: each case is played against a person (no
+// "computer") and again against a computer, with the same budgets. Budgets
+// worked by hand: a fortieth of the time left plus the increment, less a
+// millisecond; under a control by moves the period's 7.5 s a move while the
+// clock holds more than the budget, else the clock less 200 ms.
+
+// clang-format off
+const TimeCase kPersonClockCases[] = {
+    // A person at one minute, sudden death: never the five seconds of old.
+    {"SuddenDeathOneMinute",
+     {{"level 0 1 0", 5000}, {"time 6000", 1499}, {"time 3000", 749}, {"time 1100", 274}, {"time 1000", 0}}},
+    {"TwoMinutesPlusOneSecond",
+     {{"level 0 2 1", 1000}, {"time 12000", 3999}, {"time 500", 1124}, {"time 105", 850}, {"time 90", 450}}},
+    {"FortyMovesInFiveMinutes",
+     {{"level 40 5 0", 7500}, {"time 30000", 7500}, {"time 700", 6800}, {"time 500", 4800}, {"time 30000", 7500},
+      {"time 100", 0}}},
+    // No "level" at all: the start-up budget gives way to the clock.
+    {"ClockWithoutLevel", {{"time 100", 0}, {"time 99999", 10000}}},
+};
+// clang-format on
+
+class PersonClock : public ProtocolTest, public testing::WithParamInterface<TimeCase> {};
+
+TEST_P(PersonClock, PlansAsAgainstAComputer) {
+  for (const int computer : {0, 1}) {
+    MAXTIME = 5000;
+    auto s = freshState();
+    sendAll(s.get(), {"protover 2", "new"});
+    if (computer) send(s.get(), "computer");
+    for (const TimeStep& step : GetParam().steps) {
+      send(s.get(), step.line);
+      EXPECT_EQ(MAXTIME, step.maxTime) << "after '" << step.line << "'" << (computer ? " with computer" : "");
+      EXPECT_EQ(searchBudget(*s), step.maxTime) << "after '" << step.line << "'" << (computer ? " with computer" : "");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PersonClock, testing::ValuesIn(kPersonClockCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
 // The clock caps every search once a "time" has told it, whoever the
 // opponent: each step is a line and the search budget expected after it.
 
 // clang-format off
 const TimeCase kClockCases[] = {
     {"NoClockNoCap", {{"level 40 5 0", 7500}, {"otim 100", 7500}}},
-    // A person with a game in one minute: 3 s left, the 5 s budget would lose.
-    {"IncrementalLevelAgainstPerson", {{"level 0 1 0", 5000}, {"time 300", 2800}, {"otim 300", 2800}}},
+    // A person with a game in one minute: the opponent's clock changes
+    // nothing, and a later "st" is held to the engine's clock.
+    {"IncrementalLevelAgainstPerson",
+     {{"level 0 1 0", 5000}, {"time 6000", 1499}, {"otim 300", 1499}, {"st 100", 59800}}},
     {"PeriodLevelAgainstPerson",
-     {{"level 40 5 0", 7500}, {"time 400", 3800}, {"time 100", 800}, {"time 6000", 7500}}},
-    {"SecondsPerMoveAgainstPerson", {{"st 10", 10000}, {"time 500", 4800}, {"time 20", 0}}},
-    {"ClockFirstThenLevel", {{"time 300", 2800}, {"level 40 5 0", 2800}, {"st 1", 1000}}},
+     {{"level 40 5 0", 7500}, {"time 400", 3800}, {"time 100", 0}, {"time 6000", 7500}}},
+    // Under "st" the interface's clock is the move's own (xboard sends
+    // "time 1000" with "st 10"): it caps the ten seconds, never plans a
+    // fortieth of them, whoever the opponent; a "level" plans again.
+    {"SecondsPerMoveAgainstPerson",
+     {{"st 10", 10000}, {"time 1000", 9800}, {"time 500", 4800}, {"time 20", 0}, {"st 10", 0}}},
+    {"SecondsPerMoveAgainstComputer",
+     {{"computer", 5000}, {"st 10", 10000}, {"time 1000", 9800}, {"level 0 1 0", 9800}, {"time 6000", 1499}}},
+    {"ClockFirstThenLevel", {{"time 300", 0}, {"level 40 5 0", 2800}, {"st 1", 1000}}},
     {"EmptyClock", {{"time 0", 0}}},
-    {"NewForgetsTheClock", {{"time 300", 2800}, {"new", 5000}}},
+    {"NewForgetsTheClock", {{"time 6000", 1499}, {"st 100", 59800}, {"new", 100000}}},
     {"ComputerPlanAlsoCapped", {{"computer", 5000}, {"level 40 5 0", 7500}, {"time 400", 3800}}},
     {"ServerKeepsItsRule", {{"ics", 5000}, {"st 30", 30000}, {"time 2000", 499}}},
 };
@@ -213,18 +262,20 @@ TEST_F(ProtocolTest, EnginesSearchPollsThroughItsReader) {
 }
 
 TEST_F(ProtocolTest, EngineThinkingComesOffItsClock) {
-  // A one-second budget on a ten-second clock: after the move the clock
-  // holds what was left less the time the search took.
+  // A budget of about a second (a fortieth of the clock) on a forty-second
+  // clock: after the move the clock holds what was left less the time the
+  // search took.
   auto s = freshState();
-  sendAll(s.get(), {"protover 2", "new", "st 1", "time 1000", "force", "usermove e2e4"});
+  sendAll(s.get(), {"protover 2", "new", "time 4000", "force", "usermove e2e4"});
+  ASSERT_EQ(searchBudget(*s), 999);
   s->forceMode = 0;
   const std::int64_t started = getTime();
   const std::string printed = captureOutput([&] { engineMove(s.get()); });
   const long long spent = getTime() - started;
   ASSERT_NE(printed.find("move "), std::string::npos) << printed;
-  EXPECT_LT(s->engineClock, 10000);
-  EXPECT_GE(s->engineClock, 10000 - spent);
-  EXPECT_LE(s->engineClock, 10000 - spent + 250);
+  EXPECT_LT(s->engineClock, 40000);
+  EXPECT_GE(s->engineClock, 40000 - spent);
+  EXPECT_LE(s->engineClock, 40000 - spent + 250);
 }
 
 // ---------------------------------------------------------------------------
