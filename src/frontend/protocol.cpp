@@ -402,21 +402,23 @@ const protocolCommand commandTable[] = {
     {"hard", "hard", ANY_PROTOCOL, onHard},
     {"analyze", "analyze", ANY_PROTOCOL, onAnalyze},
     {"exit", "exit", ANY_PROTOCOL, onExit},
-    // Accepted without a reply: the thinking lines are always printed, the
-    // opponent's clock plays no part, and a status request may go unanswered.
+    // Accepted without a reply under either protocol, for interfaces that
+    // send them without "protover": the thinking lines are always printed,
+    // the opponent's clock plays no part, a status request may go
+    // unanswered, "random" and "name" change nothing, a draw offer is
+    // declined by silence, a rejected feature leaves the engine as it is,
+    // and "?" with no search running has nothing to cut short. None of them
+    // reads as a move.
     {"post", "post", ANY_PROTOCOL, doNothing},
     {"otim", "otim", ANY_PROTOCOL, doNothing},
     {".", ".", ANY_PROTOCOL, doNothing},
     {"nopost", "nopost", ANY_PROTOCOL, doNothing},
-    // Under the old protocol these would be bare moves. "random" and "name"
-    // change nothing, a draw offer is declined by silence, a rejected
-    // feature leaves the engine as it is, and "?" with no search running
-    // has nothing to cut short.
-    {"random", "random", NEW_PROTOCOL, doNothing},
-    {"name", "name", NEW_PROTOCOL, doNothing},
-    {"draw", "draw", NEW_PROTOCOL, doNothing},
-    {"rejected", "rejected", NEW_PROTOCOL, doNothing},
-    {"?", "?", NEW_PROTOCOL, doNothing},
+    {"random", "random", ANY_PROTOCOL, doNothing},
+    {"name", "name", ANY_PROTOCOL, doNothing},
+    {"draw", "draw", ANY_PROTOCOL, doNothing},
+    {"rejected", "rejected", ANY_PROTOCOL, doNothing},
+    {"?", "?", ANY_PROTOCOL, doNothing},
+    // Under the old protocol a bare move.
     {"memory", "memory", NEW_PROTOCOL, onMemory},
     {"usermove", "usermove", ANY_PROTOCOL, onMove},
     {"bare move", "", OLD_PROTOCOL, onMove},

@@ -405,7 +405,13 @@ const RouteCase kRouteCases[] = {
     {"NopostOld", "nopost\n", 0, "nopost"},
     {"OtimOld", "otim 300\n", 0, "otim"},
     {"DotOld", ".\n", 0, "."},
+    {"RandomOld", "random\n", 0, "random"},
+    {"NameOld", "name Some Person\n", 0, "name"},
+    {"DrawOld", "draw\n", 0, "draw"},
+    {"RejectedOld", "rejected usermove\n", 0, "rejected"},
+    {"MoveNowOld", "?\n", 0, "?"},
     {"UnknownWordOld", "hint\n", 0, "bare move"},
+    {"MemoryOld", "memory 64\n", 0, "bare move"},
 };
 // clang-format on
 
@@ -859,6 +865,51 @@ TEST_P(NewerProtocolReply, AcceptsOrAnswersTheError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NewerProtocolReply, testing::ValuesIn(kReplyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Commands the engine has no use for and that want no reply: accepted
+// without a word under either protocol, never read as a move, so that an
+// interface that sends no "protover" is not told of an illegal move.
+
+struct QuietCase {
+  const char* name;
+  const char* line;
+};
+
+void PrintTo(const QuietCase& c, std::ostream* os) { *os << c.name; }
+
+// clang-format off
+const QuietCase kQuietCases[] = {
+    {"Random", "random"},
+    {"Post", "post"},
+    {"Nopost", "nopost"},
+    {"Otim", "otim 6000"},
+    {"Name", "name Some Person"},
+    {"Draw", "draw"},
+    {"Rejected", "rejected usermove"},
+    {"MoveNowWhileIdle", "?"},
+    {"Status", "."},
+    {"Computer", "computer"},
+    {"Hard", "hard"},
+    {"Easy", "easy"},
+};
+// clang-format on
+
+class QuietCommand : public ProtocolTest, public testing::WithParamInterface<QuietCase> {};
+
+TEST_P(QuietCommand, AcceptedUnderEitherProtocol) {
+  for (const int protover : {0, 1}) {
+    auto s = freshState();
+    if (protover) sendAll(s.get(), {"protover 2"});
+    sendAll(s.get(), {"new", "force", "e2e4"});
+    const gameSnapshot before = snapshot(*s);
+    EXPECT_EQ(send(s.get(), GetParam().line), "") << (protover ? "after protover" : "without protover");
+    expectSameGame(before, snapshot(*s));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuietCommand, testing::ValuesIn(kQuietCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
