@@ -76,7 +76,9 @@ void resetProtocol(protocolState* s) {
   s->forceMode = 0;
   s->analyzeMode = 0;
   s->ponderMode = 0;
-  s->gameInProgress = 0;
+  // The program starts as if "new" had come: interfaces that send moves and
+  // "go" without a "new" get the engine's moves.
+  s->gameInProgress = 1;
   s->protoverSeen = 0;
   s->icsMode = 0;
   s->computerOpponent = 0;
@@ -254,7 +256,10 @@ int onAccepted(protocolState* s, const char*) {
 
 int onIcs(protocolState* s, const char* line) {
   // "ics -": not on a server.
-  if (!startsWith(line, "ics -")) s->icsMode = 1;
+  if (startsWith(line, "ics -") || s->icsMode) return 1;
+  s->icsMode = 1;
+  // On a server the game starts with "rating", the first one too.
+  s->gameInProgress = 0;
   return 1;
 }
 

@@ -7,7 +7,8 @@
 namespace engine {
 
 // A fresh state: every field at its start value, the initial position,
-// the engine on Black, nothing pending.
+// the engine on Black, a game in progress, nothing pending, input from
+// standard input.
 void resetProtocol(protocolState* s);
 
 // Runs the loop on input already queued in s->pendingInput (the line that

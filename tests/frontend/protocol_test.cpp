@@ -912,6 +912,56 @@ TEST_P(QuietCommand, AcceptedUnderEitherProtocol) {
 INSTANTIATE_TEST_SUITE_P(Cases, QuietCommand, testing::ValuesIn(kQuietCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---------------------------------------------------------------------------
+// The program starts with a game in progress, as if "new" had come; on a
+// server the game still starts with "rating".
+
+struct StartCase {
+  const char* name;
+  std::vector<std::string> lines;
+  int gameInProgress;
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+// clang-format off
+const StartCase kStartCases[] = {
+    {"AtStartUp", {}, 1},
+    {"OldProtocolGuiDialect", {"random", "force", "e2e4"}, 1},
+    {"LocalOpponent", {"protover 2", "ics -"}, 1},
+    {"ServerBeforeRating", {"protover 2", "ics freechess.org", "new"}, 0},
+    {"ServerAfterRating", {"protover 2", "ics freechess.org", "new", "rating 2000 1500"}, 1},
+    {"ServerAgainMidGame", {"protover 2", "ics freechess.org", "rating 2000 1500", "ics freechess.org"}, 1},
+    {"ResultEndsIt", {"result 1-0 {White resigns}"}, 0},
+};
+// clang-format on
+
+class StartGame : public ProtocolTest, public testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartGame, InProgressOrNot) {
+  auto s = freshState();
+  sendAll(s.get(), GetParam().lines);
+  EXPECT_EQ(s->gameInProgress, GetParam().gameInProgress);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartGame, testing::ValuesIn(kStartCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A desktop GUI's opening under the old protocol: no "protover", no "new";
+// "random", then its own move in force mode, then "go". The engine answers
+// with a move for Black and never reads a line as a move that is not one.
+TEST_F(ProtocolTest, GuiWithoutNewGetsTheEnginesMove) {
+  auto s = freshState();
+  const std::string queued = "xboard\nrandom\nforce\ne2e4\nsd 2\ngo\n";
+  appendInput(&s->pendingInput, queued.data(), static_cast<int>(queued.size()));
+  const std::string printed = captureOutput([&] { EXPECT_EQ(runProtocol(s.get()), 0); });
+  EXPECT_EQ(printed.find("Illegal"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("Error"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("\nmove "), std::string::npos) << printed;
+  EXPECT_EQ(historyCount(s->game), 3) << printed;
+  EXPECT_EQ(s->game.sideToMove, 'W');
+}
+
 }  // namespace
 
 }  // namespace engine
