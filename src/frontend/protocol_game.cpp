@@ -2,6 +2,7 @@
 #include "frontend/protocol_game.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "frontend/platform.h"
 #include "frontend/protocol.h"
@@ -15,6 +16,23 @@ namespace engine {
 namespace {
 
 void printMoveText(const move& m) { printMove(m.fromFile, m.fromRank, m.toFile, m.toRank); }
+
+// "tellusererror Illegal position: FEN" for a "setboard FEN" line, the FEN
+// as sent without the blanks around it; without one, the message alone.
+void printRefusedPosition(const char* line) {
+  const char* fen = line + std::strlen("setboard");
+  while (*fen == ' ' || *fen == '\t') ++fen;
+  int length = static_cast<int>(std::strlen(fen));
+  while (length > 0 &&
+         (fen[length - 1] == '\n' || fen[length - 1] == '\r' || fen[length - 1] == ' ' || fen[length - 1] == '\t')) {
+    --length;
+  }
+  if (length == 0) {
+    std::printf("tellusererror Illegal position\n");
+    return;
+  }
+  std::printf("tellusererror Illegal position: %.*s\n", length, fen);
+}
 
 }  // namespace
 
@@ -71,8 +89,10 @@ void engineMove(protocolState* s) {
 void setUp(protocolState* s) {
   if (!setUpGame(&s->game, s->commandLine)) {
     // Nothing changes, and the engine does not play on in a position the
-    // interface believes it has set.
-    std::printf("tellusererror Illegal position\n");
+    // interface believes it has set. The message quotes the position, so
+    // that the user (or an interface that sends a bare board on purpose)
+    // can tell which one was refused.
+    printRefusedPosition(s->commandLine);
     s->gameInProgress = 0;
     return;
   }

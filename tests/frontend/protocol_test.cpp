@@ -644,13 +644,24 @@ TEST_P(SetboardRejects, ChangesNothing) {
   auto s = gameUnderWay();
   s->gameInProgress = 1;
   const gameSnapshot before = snapshot(*s);
-  EXPECT_EQ(send(s.get(), std::string("setboard ") + GetParam().fen), "tellusererror Illegal position\n");
+  // The message quotes the position refused.
+  const std::string fen = GetParam().fen;
+  const std::string message =
+      fen.empty() ? "tellusererror Illegal position\n" : "tellusererror Illegal position: " + fen + "\n";
+  EXPECT_EQ(send(s.get(), "setboard " + fen), message);
   expectSameGame(before, snapshot(*s));
   EXPECT_EQ(s->gameInProgress, 0) << "the engine must not play on in a position the interface did not get";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SetboardRejects, testing::ValuesIn(kRejectCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProtocolTest, RefusedPositionIsQuotedWithoutTheBlanksAround) {
+  auto s = freshState();
+  EXPECT_EQ(send(s.get(), "setboard   8/8/8/8/8/8/8/8 w - - 0 1 \r"),
+            "tellusererror Illegal position: 8/8/8/8/8/8/8/8 w - - 0 1\n");
+  EXPECT_EQ(send(s.get(), "setboard  "), "tellusererror Illegal position\n");
+}
 
 struct AcceptCase {
   const char* name;
