@@ -65,6 +65,12 @@ int readIntoQueue(inputText* queue) {
   return got;
 }
 
+int readStandardInput(inputText* queue, int wait) {
+  if (queue->ended) return 0;
+  if (!wait && !checkInput()) return 0;
+  return readIntoQueue(queue);
+}
+
 int readLine(inputText* queue, char* line, int capacity) {
   int length = firstLineLength(queue);
   while (length == 0 && !queue->ended) {

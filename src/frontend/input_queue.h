@@ -41,4 +41,15 @@ int readLine(inputText* queue, char* line, int capacity);
 // less marks the queue as ended.
 int readIntoQueue(inputText* queue);
 
+// Where a front end's input comes from. Appends to the queue what has
+// arrived: with `wait` 1 it waits for input, with `wait` 0 it returns 0 at
+// once when nothing has arrived. Returns the bytes appended; 0 or less when
+// none were, and at the end of input (or on a read error) it marks the
+// queue ended. Tests lend their own, so that no search or command loop of
+// theirs reads the process's standard input.
+using inputReader = int (*)(inputText* queue, int wait);
+
+// The process's standard input as an inputReader: one read at most.
+int readStandardInput(inputText* queue, int wait);
+
 }  // namespace engine

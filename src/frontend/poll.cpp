@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "frontend/protocol.h"
-#include "platform/platform.h"
 
 namespace engine {
 
@@ -19,26 +18,24 @@ int isStopCommand(const char* line, int analyzing, int bareMoves) {
   return command->inSearch == ENDS_SEARCH || (analyzing && command->inSearch == ENDS_IDLE_SEARCH);
 }
 
+// 1 while the queue ends inside a line, or inside one too long to keep
+// that is being skipped: the rest of it is read before the lines are looked at.
+int lineStillArriving(const inputText& queue) {
+  return queue.discarding || (queue.length > 0 && queue.text[queue.length - 1] != '\n');
+}
+
 }  // namespace
 
-int pollForInterrupt(inputText* pendingInput, int analyzing) {
+int pollForInterrupt(inputText* pendingInput, int analyzing, inputReader read) {
   if (!pendingInput) return 0;
   if (pendingInput->ended) return 1;
-  if (!checkInput()) return 0;
 
   // Lines are examined from the one that was incomplete when the poll began,
   // so a stop command split across two reads still stops the search.
   const int firstNew = incompleteLineStart(pendingInput);
-  for (;;) {
-    char bytes[100];
-    const int got = readInput(bytes, sizeof bytes);
-    if (got <= 0) {
-      pendingInput->ended = 1;
-      return 1;
-    }
-    appendInput(pendingInput, bytes, got);
-    if (bytes[got - 1] == '\n') break;
-  }
+  if (read(pendingInput, 0) <= 0) return pendingInput->ended;
+  while (!pendingInput->ended && lineStillArriving(*pendingInput)) read(pendingInput, 1);
+  if (pendingInput->ended) return 1;
   for (int start = firstNew; start < pendingInput->length;) {
     const char* line = pendingInput->text + start;
     const char* end = std::strchr(line, '\n');

@@ -10,8 +10,9 @@ namespace engine {
 // by the command table (frontend/protocol.h) — new, quit, force, usermove,
 // '?', result, setboard, undo, remove, analyze, exit; easy too while
 // `analyzing`; a bare move under the old protocol — or the input ended.
-// Lines stay queued in `pendingInput` for the command loop. A null queue
-// never stops the search.
-int pollForInterrupt(inputText* pendingInput, int analyzing);
+// What has arrived comes through `read`; a line still arriving is waited
+// for. Lines stay queued in `pendingInput` for the command loop. A null
+// queue never stops the search.
+int pollForInterrupt(inputText* pendingInput, int analyzing, inputReader read);
 
 }  // namespace engine

@@ -29,14 +29,17 @@ int clampToInt(long long value) {
   return value > INT_MAX ? INT_MAX : static_cast<int>(value);
 }
 
+// 1 once input has arrived (it is then queued) or has ended.
+int inputArrived(protocolState* s) { return s->readMore(&s->pendingInput, 0) > 0 || s->pendingInput.ended; }
+
 // Waits, sleeping, until input arrives; tells the server every five
 // minutes how long the engine has been idle.
-void idleWait() {
+void idleWait(protocolState* s) {
   int sleeps = 0, minutes = 0;
   for (;;) {
-    if (checkInput()) return;
+    if (inputArrived(s)) return;
     sleepMillis(100);
-    if (checkInput()) return;
+    if (inputArrived(s)) return;
     if (++sleeps == 3001) {
       minutes += 5;
       std::printf("tellics xtell chesstalvo idle %d minutes\n", minutes);
@@ -49,7 +52,7 @@ void searchForSideToMove(protocolState* s) {
   int score = 0;
   s->pendingInput.bareMovesStop = !s->protoverSeen;
   gameRecord& game = s->game;
-  xboardInput input{&s->pendingInput, 1};
+  xboardInput input{&s->pendingInput, 1, s->readMore};
   const searchHooks hooks = thinkingHooks(&input);
   buildTree(&engineSearch(), game.board, game.lastMove, s->maxDepth, game.sideToMove, &score, &game.positions, &hooks,
             NO_TIME_LIMIT);
@@ -63,7 +66,9 @@ void resetProtocol(protocolState* s) {
   s->opponentSide = 'W';
   s->forceMode = 0;
   s->analyzeMode = 0;
-  s->gameInProgress = 0;
+  // The program starts as if "new" had come: interfaces that send moves and
+  // "go" without a "new" get the engine's moves.
+  s->gameInProgress = 1;
   s->protoverSeen = 0;
   s->icsMode = 0;
   s->computerOpponent = 0;
@@ -72,8 +77,10 @@ void resetProtocol(protocolState* s) {
   s->movesPerControl = NOT_SET;
   s->timePerMove = NOT_SET;
   s->increment = 0;
+  s->fixedMoveTime = 0;
   s->engineClock = CLOCK_UNKNOWN;
   clearInput(&s->pendingInput);
+  s->readMore = readStandardInput;
   s->commandLine[0] = '\0';
 }
 
@@ -82,14 +89,17 @@ namespace {
 // The time-control commands, which set MAXTIME.
 
 // st N: N seconds a move ("0.5" and "m:ss" too); a zero keeps the budget.
-void stCommand(const char* line) {
+void stCommand(protocolState* s, const char* line) {
   const long long milliseconds = timeValue(line + 2, 1000);
-  if (milliseconds != 0) MAXTIME = clampToInt(milliseconds);
+  if (milliseconds == 0) return;
+  MAXTIME = clampToInt(milliseconds);
+  s->fixedMoveTime = 1;
 }
 
 // level MPS BASE INC: BASE minutes over MPS moves; with MPS 0, the
 // increment INC is the budget.
 void levelCommand(protocolState* s, const char* line) {
+  s->fixedMoveTime = 0;
   char word[64];
   nthWord(line, 1, XBOARD_BLANKS, word, sizeof word);
   const int movesPerControl = lineNumber(word);
@@ -115,28 +125,39 @@ long long clockAllowance(const protocolState& s, long long left) {
   return left - reserve > 0 ? left - reserve : 0;
 }
 
+// The budget of a control by moves and minutes with `left` milliseconds on
+// the clock: the period's time per move while the clock holds more than
+// the budget so far, else the clock less the reserve; nothing in the last second.
+long long periodBudget(const protocolState& s, long long left) {
+  if (left <= 1000) return 0;
+  if (left > MAXTIME) return s.timePerMove;
+  return left - CLOCK_RESERVE;
+}
+
+// The budget of a game with an increment (or in sudden death) with `left`
+// milliseconds on the clock: about a fortieth of the time left plus the
+// increment, at most ten seconds over the first ten records; nothing in
+// sudden death's last ten seconds, half the clock once it holds less than
+// the increment.
+long long incrementalBudget(const protocolState& s, long long left) {
+  if (s.increment == 0 && left <= 10000) return 0;
+  if (left <= s.increment) return left / 2;
+  if (left <= s.increment + 100) return s.increment - 1;
+  const long long t = left / 40 + s.increment;
+  if (t <= 2) return 1;
+  if (t - 1 <= 10000) return t - 1;
+  return historyCount(s.game) <= 10 ? 10000 : t - 1;
+}
+
 // time N: the engine's clock in centiseconds, from which the budget is
 // planned on a server and against a computer.
 void timeCommand(protocolState* s, const char* line) {
   const long long left = static_cast<long long>(lineNumber(line)) * 10;
-  long long budget = MAXTIME;
-  if (s->movesPerControl != NOT_SET) {
-    if (!s->computerOpponent) return;
-    if (left <= 1000) budget = 0;
-    else if (left > MAXTIME) budget = s->timePerMove;
-    else budget = left - 200;
-  } else if (s->increment == 0 && left <= 10000) {
-    budget = 0;
-  } else if (left <= s->increment) {
-    budget = left / 2;
-  } else if (left <= s->increment + 100) {
-    budget = s->increment - 1;
-  } else {
-    const long long t = left / 40 + s->increment;
-    if (t <= 2) budget = 1;
-    else if (t - 1 <= 10000) budget = t - 1;
-    else budget = historyCount(s->game) <= 10 ? 10000 : t - 1;
-  }
+  s->engineClock = left;
+  // Under "st" the interface's clock holds the move's own time, which the
+  // budget already is: a fortieth of it would leave the engine no time.
+  if (s->fixedMoveTime && !s->icsMode) return;
+  const long long budget = s->movesPerControl != NOT_SET ? periodBudget(*s, left) : incrementalBudget(*s, left);
   // Never more than the clock holds.
   MAXTIME = clampToInt(budget < clockAllowance(*s, left) ? budget : clockAllowance(*s, left));
 }
@@ -207,7 +228,10 @@ int onAccepted(protocolState* s, const char*) {
 
 int onIcs(protocolState* s, const char* line) {
   // "ics -": not on a server.
-  if (!startsWith(line, "ics -")) s->icsMode = 1;
+  if (startsWith(line, "ics -") || s->icsMode) return 1;
+  s->icsMode = 1;
+  // On a server the game starts with "rating", the first one too.
+  s->gameInProgress = 0;
   return 1;
 }
 
@@ -222,15 +246,15 @@ int onSd(protocolState* s, const char* line) {
 }
 
 int onTime(protocolState* s, const char* line) {
-  // The clock caps every search; the rules that plan the budget from it
-  // apply on a server and against a computer.
-  s->engineClock = static_cast<long long>(lineNumber(line)) * 10;
-  if (s->icsMode || s->computerOpponent) timeCommand(s, line);
+  // Once told its clock, the engine plans its budget from it whoever the
+  // opponent is: a person at a fast control must not be outlasted by a
+  // budget that ignores the clock.
+  timeCommand(s, line);
   return 1;
 }
 
-int onSt(protocolState*, const char* line) {
-  stCommand(line);
+int onSt(protocolState* s, const char* line) {
+  stCommand(s, line);
   return 1;
 }
 
@@ -390,21 +414,22 @@ const protocolCommand commandTable[] = {
     {"hard", "hard", ANY_PROTOCOL, onHard, KEEPS_SEARCH},
     {"analyze", "analyze", ANY_PROTOCOL, onAnalyze, ENDS_SEARCH},
     {"exit", "exit", ANY_PROTOCOL, onExit, ENDS_SEARCH},
-    // Accepted without a reply: the thinking lines are always printed, the
-    // opponent's clock plays no part, and a status request may go unanswered.
+    // Accepted without a reply under either protocol, for interfaces that
+    // send them without "protover": the thinking lines are always printed,
+    // the opponent's clock plays no part, a status request may go
+    // unanswered, "random" and "name" change nothing, a draw offer is
+    // declined by silence, a rejected feature leaves the engine as it is,
+    // and "?" with no search running has nothing to cut short. None of them
+    // reads as a move.
     {"post", "post", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
     {"otim", "otim", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
     {".", ".", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
     {"nopost", "nopost", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
-    // Under the old protocol these would be bare moves. "random" and "name"
-    // change nothing, a draw offer is declined by silence, a rejected
-    // feature leaves the engine as it is, and "?" with no search running
-    // has nothing to cut short.
-    {"random", "random", NEW_PROTOCOL, doNothing, KEEPS_SEARCH},
-    {"name", "name", NEW_PROTOCOL, doNothing, KEEPS_SEARCH},
-    {"draw", "draw", NEW_PROTOCOL, doNothing, KEEPS_SEARCH},
-    {"rejected", "rejected", NEW_PROTOCOL, doNothing, KEEPS_SEARCH},
-    {"?", "?", NEW_PROTOCOL, doNothing, ENDS_SEARCH},
+    {"random", "random", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
+    {"name", "name", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
+    {"draw", "draw", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
+    {"rejected", "rejected", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
+    {"?", "?", ANY_PROTOCOL, doNothing, ENDS_SEARCH},
     {"memory", "memory", NEW_PROTOCOL, onMemory, KEEPS_SEARCH},
     {"option", "option", NEW_PROTOCOL, onOption, KEEPS_SEARCH},
     {"cores", "cores", NEW_PROTOCOL, onCores, KEEPS_SEARCH},
@@ -470,10 +495,10 @@ int protocolStep(protocolState* s) {
   // Step 2. Without a complete line: wait on a server, ponder or analyse,
   // then read.
   if (firstLineLength(&s->pendingInput) == 0) {
-    if (s->icsMode && !s->gameInProgress && !s->pendingInput.ended) idleWait();
+    if (s->icsMode && !s->gameInProgress && !s->pendingInput.ended) idleWait(s);
     s->commandLine[0] = '\0';
     if (idleSearchDue(*s)) searchForSideToMove(s);
-    while (firstLineLength(&s->pendingInput) == 0 && !s->pendingInput.ended) readIntoQueue(&s->pendingInput);
+    while (firstLineLength(&s->pendingInput) == 0 && !s->pendingInput.ended) s->readMore(&s->pendingInput, 1);
     if (firstLineLength(&s->pendingInput) == 0) {
       // End of input: a final partial line is handled, then the loop ends.
       if (s->pendingInput.length == 0) return 0;

@@ -7,12 +7,13 @@
 namespace engine {
 
 // A fresh state: every field at its start value, the initial position,
-// the engine on Black, nothing pending.
+// the engine on Black, a game in progress, nothing pending, input from
+// standard input.
 void resetProtocol(protocolState* s);
 
 // Runs the loop on input already queued in s->pendingInput (the line that
-// chose the protocol first, which is dropped) and whatever standard input brings. Returns the
-// exit status: 0 after "quit" or at the end of input.
+// chose the protocol first, which is dropped) and whatever s->readMore
+// brings. Returns the exit status: 0 after "quit" or at the end of input.
 int runProtocol(protocolState* s);
 
 // One cycle of the loop: the engine's move when it is its turn; without a

@@ -3,6 +3,7 @@
 #include "frontend/prepare.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "frontend/protocol.h"
 #include "frontend/text.h"
@@ -12,6 +13,27 @@
 #include "state/make_move.h"
 
 namespace engine {
+
+namespace {
+
+// "tellusererror Illegal position: FEN" for a "setboard FEN" line, the FEN
+// as sent without the blanks around it; without one, the message alone.
+void printRefusedPosition(const char* line) {
+  const char* fen = line + std::strlen("setboard");
+  while (*fen == ' ' || *fen == '\t') ++fen;
+  int length = static_cast<int>(std::strlen(fen));
+  while (length > 0 &&
+         (fen[length - 1] == '\n' || fen[length - 1] == '\r' || fen[length - 1] == ' ' || fen[length - 1] == '\t')) {
+    --length;
+  }
+  if (length == 0) {
+    std::printf("tellusererror Illegal position\n");
+    return;
+  }
+  std::printf("tellusererror Illegal position: %.*s\n", length, fen);
+}
+
+}  // namespace
 
 void announceResults(protocolState* s, const gameEnd& end) {
   if (end.checkmate) std::printf(isWhitePiece(s->game.lastMove.piece) ? "1-0 {White mates}\n" : "0-1 {Black mates}\n");
@@ -36,7 +58,7 @@ void opponentMove(protocolState* s) {
 void engineMove(protocolState* s) {
   gameRecord& game = s->game;
   int score = 0;
-  xboardInput input{&s->pendingInput, 0};
+  xboardInput input{&s->pendingInput, 0, s->readMore};
   const searchHooks hooks = thinkingHooks(&input);
   const searchLimits limits{s->maxDepth, searchBudget(*s), NO_NODE_LIMIT, nullptr, 0};
   const std::int64_t started = getTime();
@@ -61,8 +83,10 @@ void engineMove(protocolState* s) {
 void setUp(protocolState* s, const char* fen) {
   if (!setUpGame(&s->game, fen)) {
     // Nothing changes, and the engine does not play on in a position the
-    // interface believes it has set.
-    std::printf("tellusererror Illegal position\n");
+    // interface believes it has set. The message quotes the position, so
+    // that the user (or an interface that sends a bare board on purpose)
+    // can tell which one was refused.
+    printRefusedPosition(s->commandLine);
     s->gameInProgress = 0;
     return;
   }

@@ -28,9 +28,12 @@ struct protocolState {
   int movesPerControl;    // moves per time-control period
   int timePerMove;        // milliseconds, while movesPerControl is set
   int increment;          // milliseconds added per move
+  int fixedMoveTime;      // 1 after "st" (until a "level"): the interface's clock is the move's own,
+                          // and "time" only caps the search
   long long engineClock;  // milliseconds on the engine's clock, from the last "time" less the
                           // engine's thinking since; CLOCK_UNKNOWN until a "time" in this game
   inputText pendingInput;
+  inputReader readMore;                 // where input comes from: standard input, unless a test lends another
   char commandLine[COMMAND_LINE_SIZE];  // the line being handled, line end included
 };
 

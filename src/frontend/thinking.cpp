@@ -41,7 +41,7 @@ int pollXboardInput(void* frontEnd, std::int64_t* /*deadline*/) {
   const xboardInput* input = static_cast<const xboardInput*>(frontEnd);
   inputText* queue = input->pendingInput;
   const int firstNew = incompleteLineStart(queue);
-  if (pollForInterrupt(queue, input->analyzing)) return 1;
+  if (pollForInterrupt(queue, input->analyzing, input->readMore)) return 1;
   if (input->analyzing) answerPings(queue, firstNew);
   return 0;
 }

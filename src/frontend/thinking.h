@@ -2,18 +2,20 @@
 // hooks through which those two front ends lend themselves to the search.
 #pragma once
 
+#include "frontend/input_queue.h"
 #include "search/search_hooks.h"
 
 namespace engine {
 
 struct inputText;
 
-// The input the xboard loop lends a search: its queue, and whether the
-// search runs without a time limit (pondering or analysing), in which
-// "easy" ends it too.
+// The input the xboard loop lends a search: its queue, whether the search
+// runs without a time limit (pondering or analysing), in which "easy" ends
+// it too, and where what arrives meanwhile is read from.
 struct xboardInput {
   inputText* pendingInput;
   int analyzing;
+  inputReader readMore;
 };
 
 // Hooks that print the thinking lines and, given `input`, end the search

@@ -182,7 +182,7 @@ void resetUciSession(uciSession* s, inputText* input) {
   newGame(&s->game);
   resetOptions(&s->options);
   s->input = input;
-  s->readMore = readIntoQueue;
+  s->readMore = readStandardInput;
   s->depthCap = INT_MAX;
   s->timeCap = NO_TIME_LIMIT;
 }
@@ -203,7 +203,7 @@ int runUci(uciSession* s) {
     int length = firstLineLength(input);
     if (length == 0) {
       if (!input->ended) {
-        s->readMore(input);
+        s->readMore(input, 1);
         continue;
       }
       // The end of input: a last line without its line end still counts.

@@ -17,10 +17,8 @@ struct uciSession {
   // The option table's values. "Ponder" is only kept: the client decides
   // when to ponder. "Move Overhead" is kept back from every budget.
   engineOptions options;
-  inputText* input;  // input read but not yet handled
-  // Reads more input into the queue, waiting for it. Returns 0 once the
-  // input has ended (and marks the queue so).
-  int (*readMore)(inputText* input);
+  inputText* input;      // input read but not yet handled
+  inputReader readMore;  // where input comes from: standard input, unless a test lends another
   int depthCap;          // no search goes deeper
   std::int64_t timeCap;  // milliseconds any search may take at most, or -1
 };
@@ -65,7 +63,7 @@ void resetUciSession(uciSession* s, inputText* input);
 // Handles one line (without its line end). Returns 0 after "quit", else 1.
 int handleUciLine(uciSession* s, const char* line);
 
-// Runs the loop on what is queued and what standard input brings, until
+// Runs the loop on what is queued and what s->readMore brings, until
 // "quit" or the end of input. Returns the exit status, 0.
 int runUci(uciSession* s);
 

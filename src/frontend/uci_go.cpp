@@ -203,7 +203,7 @@ int goCommand(uciSession* s, const char* arguments) {
   // "stop" or "ponderhit".
   while ((search.infinite || search.pondering) && !search.endedByLine && !search.quit) {
     if (takeQueuedLines(&search, nullptr)) break;
-    s->readMore(s->input);
+    s->readMore(s->input, 1);
   }
 
   // 4. The last info line, then the move.

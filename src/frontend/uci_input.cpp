@@ -46,8 +46,8 @@ lineEffect lineDuringSearch(uciSearch* search, const char* line, std::int64_t* d
 }
 
 // Reads what has arrived without waiting, a bounded amount per call.
-void readArrived(inputText* input) {
-  for (int reads = 0; reads < 64 && !input->ended && checkInput(); ++reads) readIntoQueue(input);
+void readArrived(uciSession* s) {
+  for (int reads = 0; reads < 64 && s->readMore(s->input, 0) > 0; ++reads) {}
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ int takeQueuedLines(uciSearch* search, std::int64_t* deadline) {
 
 int uciStopRequested(void* frontEnd, std::int64_t* deadline) {
   auto* search = static_cast<uciSearch*>(frontEnd);
-  readArrived(search->session->input);
+  readArrived(search->session);
   return takeQueuedLines(search, deadline);
 }
 

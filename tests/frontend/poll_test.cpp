@@ -139,7 +139,7 @@ TEST_P(PollLines, TellsWhetherTheSearchStopsAndQueuesEveryLine) {
   queueText(queue_.get(), "ping 1\n");
   queue_->bareMovesStop = c.bareMoves;
   send(c.arriving);
-  EXPECT_EQ(pollForInterrupt(queue_.get(), c.analyzing), c.stops);
+  EXPECT_EQ(pollForInterrupt(queue_.get(), c.analyzing, readStandardInput), c.stops);
   EXPECT_EQ(queued(*queue_), std::string("ping 1\n") + c.arriving);
   EXPECT_EQ(queue_->ended, 0);
 }
@@ -151,17 +151,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, PollLines, testing::ValuesIn(kPollCases),
 
 TEST_F(PipeInput, NothingWaitingLeavesTheQueue) {
   queueText(queue_.get(), "ping 1\n");
-  EXPECT_EQ(pollForInterrupt(queue_.get(), 1), 0);
+  EXPECT_EQ(pollForInterrupt(queue_.get(), 1, readStandardInput), 0);
   EXPECT_EQ(queued(*queue_), "ping 1\n");
   EXPECT_EQ(queue_->ended, 0);
 }
 
 TEST_F(PipeInput, NullQueueNeverLooks) {
   send("?\n");
-  EXPECT_EQ(pollForInterrupt(nullptr, 1), 0);
+  EXPECT_EQ(pollForInterrupt(nullptr, 1, readStandardInput), 0);
   // The line is still waiting for the next real poll.
   EXPECT_EQ(checkInput(), 1);
-  EXPECT_EQ(pollForInterrupt(queue_.get(), 0), 1);
+  EXPECT_EQ(pollForInterrupt(queue_.get(), 0, readStandardInput), 1);
   EXPECT_EQ(queued(*queue_), "?\n");
 }
 
@@ -169,7 +169,7 @@ TEST_F(PipeInput, NullQueueNeverLooks) {
 TEST_F(PipeInput, LongLineIsReadWhole) {
   const std::string longLine = "time " + std::string(250, '9') + "\n";
   send(longLine + "?\n");
-  EXPECT_EQ(pollForInterrupt(queue_.get(), 0), 1);
+  EXPECT_EQ(pollForInterrupt(queue_.get(), 0, readStandardInput), 1);
   EXPECT_EQ(queued(*queue_), longLine + "?\n");
 }
 
@@ -178,7 +178,7 @@ TEST_F(PipeInput, LongLineIsReadWhole) {
 TEST_F(PipeInput, EarlierCompleteLinesAreNotExaminedAgain) {
   queueText(queue_.get(), "quit\n");
   send("time 1\n");
-  EXPECT_EQ(pollForInterrupt(queue_.get(), 0), 0);
+  EXPECT_EQ(pollForInterrupt(queue_.get(), 0, readStandardInput), 0);
   EXPECT_EQ(queued(*queue_), "quit\ntime 1\n");
 }
 
@@ -186,7 +186,7 @@ TEST_F(PipeInput, EarlierCompleteLinesAreNotExaminedAgain) {
 TEST_F(PipeInput, StopCommandCompletedByThisRead) {
   queueText(queue_.get(), "ping 1\nus");
   send("ermove e2e4\n");
-  EXPECT_EQ(pollForInterrupt(queue_.get(), 0), 1);
+  EXPECT_EQ(pollForInterrupt(queue_.get(), 0, readStandardInput), 1);
   EXPECT_EQ(queued(*queue_), "ping 1\nusermove e2e4\n");
 }
 
@@ -198,7 +198,7 @@ TEST_F(PipeInput, StopCommandSplitAcrossTwoWrites) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     send("ermove e2e4\n");
   });
-  const int stops = pollForInterrupt(queue_.get(), 0);
+  const int stops = pollForInterrupt(queue_.get(), 0, readStandardInput);
   writer.join();
   EXPECT_EQ(stops, 1);
   EXPECT_EQ(queued(*queue_), "ping 1\nusermove e2e4\n");
@@ -207,17 +207,17 @@ TEST_F(PipeInput, StopCommandSplitAcrossTwoWrites) {
 TEST_F(PipeInput, EndOfInputStopsAndIsRemembered) {
   queueText(queue_.get(), "ping 1\n");
   closeWriter();
-  EXPECT_EQ(pollForInterrupt(queue_.get(), 0), 1);
+  EXPECT_EQ(pollForInterrupt(queue_.get(), 0, readStandardInput), 1);
   EXPECT_EQ(queue_->ended, 1);
   EXPECT_EQ(queued(*queue_), "ping 1\n");
-  EXPECT_EQ(pollForInterrupt(queue_.get(), 0), 1);
+  EXPECT_EQ(pollForInterrupt(queue_.get(), 0, readStandardInput), 1);
   EXPECT_EQ(queued(*queue_), "ping 1\n");
 }
 
 TEST_F(PipeInput, EndOfInputInsideALine) {
   send("us");
   closeWriter();
-  EXPECT_EQ(pollForInterrupt(queue_.get(), 0), 1);
+  EXPECT_EQ(pollForInterrupt(queue_.get(), 0, readStandardInput), 1);
   EXPECT_EQ(queue_->ended, 1);
   EXPECT_EQ(queued(*queue_), "us");
 }
@@ -277,7 +277,7 @@ TEST_F(PipeInput, QuestionMarkEndsAnAnalysis) {
   });
   int score = 0;
   move best{};
-  xboardInput input{queue_.get(), 1};
+  xboardInput input{queue_.get(), 1, readStandardInput};
   const searchHooks hooks = thinkingHooks(&input);
   const std::string out = captureOutput([&] {
     best = buildTree(&engineSearch(), s.board, s.lastMove, INT_MAX, 'W', &score, &history, &hooks, NO_TIME_LIMIT);
@@ -305,7 +305,7 @@ TEST_F(PipeInput, EasyDoesNotEndTheEnginesOwnSearch) {
   send("easy\n");
   int score = 0;
   move best{};
-  xboardInput input{queue_.get(), 0};
+  xboardInput input{queue_.get(), 0, readStandardInput};
   const searchHooks hooks = thinkingHooks(&input);
   const std::string out = captureOutput(
       [&] { best = buildTree(&engineSearch(), s.board, s.lastMove, 3, 'B', &score, &history, &hooks, 5000); });

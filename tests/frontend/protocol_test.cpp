@@ -29,10 +29,12 @@ using testing_support::captureOutput;
 using testing_support::kInitialFen;
 using testing_support::setupFromFen;
 
-// The state holds a large input buffer: never on the stack.
+// The state holds a large input buffer: never on the stack. Its searches
+// and loop read only what a test queues, never the process's standard input.
 std::unique_ptr<protocolState> freshState() {
   auto s = std::make_unique<protocolState>();
   resetProtocol(s.get());
+  s->readMore = testing_support::noMoreInput;
   return s;
 }
 
@@ -53,6 +55,23 @@ std::string sendAll(protocolState* s, const std::vector<std::string>& lines) {
   std::string printed;
   for (const std::string& line : lines) printed += send(s, line);
   return printed;
+}
+
+// A reader that hands over `scriptedInput` at its first call and then meets
+// the end of input, counting the calls that would not wait (the search's polls).
+std::string scriptedInput;
+int readsWithoutWaiting = 0;
+
+int readScript(inputText* queue, int wait) {
+  if (!wait) ++readsWithoutWaiting;
+  if (scriptedInput.empty()) {
+    if (wait) queue->ended = 1;
+    return 0;
+  }
+  const int count = static_cast<int>(scriptedInput.size());
+  appendInput(queue, scriptedInput.data(), count);
+  scriptedInput.clear();
+  return count;
 }
 
 // MAXTIME is global: every test starts from the start-up budget and leaves it so.
@@ -89,11 +108,10 @@ const TimeCase kTimeCases[] = {
     {"ComputerClockShrinksThenRecovers",
      {{"computer", 5000}, {"level 40 5 0", 7500}, {"time 400", 3800}, {"time 100", 0}, {"time 6000", 7500}}},
     {"IncrementAgainstComputer", {{"level 0 5 3", 3000}, {"computer", 3000}, {"time 2900", 3724}}},
-    // Against a person off a server the clock plans nothing; it only caps
-    // the search (ClockCap below).
-    {"HumanOffServerPlansWithoutClock", {{"level 40 5 0", 7500}, {"time 400", 7500}, {"time 100", 7500}}},
-    {"HumanOffServerNoLevel", {{"time 100", 5000}, {"time 99999", 5000}}},
-    {"NewForgetsComputerAndPeriod", {{"computer", 5000}, {"level 40 5 0", 7500}, {"new", 7500}, {"time 400", 7500}}},
+    // Against a person the clock plans the budget too (PersonClock below).
+    // After "new" the period is gone: four seconds left read as the last of
+    // a sudden-death game, not as 3800 ms of the period's plan.
+    {"NewForgetsThePeriod", {{"computer", 5000}, {"level 40 5 0", 7500}, {"new", 7500}, {"time 400", 0}}},
     {"ServerSuddenDeathFortieth", {{"ics", 5000}, {"time 30000", 7499}}},
     {"ServerEightSecondsNoIncrement", {{"ics", 5000}, {"time 800", 0}}},
     {"ServerIncrementAddedToFortieth", {{"ics", 5000}, {"level 0 1 2", 2000}, {"time 6000", 3499}}},
@@ -138,26 +156,76 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimeControl, testing::ValuesIn(kTimeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
+// Once a "time" has told the engine its clock, the budget comes from the
+// clock whoever the opponent is: each case is played against a person (no
+// "computer") and again against a computer, with the same budgets. Budgets
+// worked by hand: a fortieth of the time left plus the increment, less a
+// millisecond; under a control by moves the period's 7.5 s a move while the
+// clock holds more than the budget, else the clock less 200 ms.
+
+// clang-format off
+const TimeCase kPersonClockCases[] = {
+    // A person at one minute, sudden death: never the five seconds of old.
+    {"SuddenDeathOneMinute",
+     {{"level 0 1 0", 5000}, {"time 6000", 1499}, {"time 3000", 749}, {"time 1100", 274}, {"time 1000", 0}}},
+    {"TwoMinutesPlusOneSecond",
+     {{"level 0 2 1", 1000}, {"time 12000", 3999}, {"time 500", 1124}, {"time 105", 850}, {"time 90", 450}}},
+    {"FortyMovesInFiveMinutes",
+     {{"level 40 5 0", 7500}, {"time 30000", 7500}, {"time 700", 6800}, {"time 500", 4800}, {"time 30000", 7500},
+      {"time 100", 0}}},
+    // No "level" at all: the start-up budget gives way to the clock.
+    {"ClockWithoutLevel", {{"time 100", 0}, {"time 99999", 10000}}},
+};
+// clang-format on
+
+class PersonClock : public ProtocolTest, public testing::WithParamInterface<TimeCase> {};
+
+TEST_P(PersonClock, PlansAsAgainstAComputer) {
+  for (const int computer : {0, 1}) {
+    MAXTIME = 5000;
+    auto s = freshState();
+    sendAll(s.get(), {"protover 2", "new"});
+    if (computer) send(s.get(), "computer");
+    for (const TimeStep& step : GetParam().steps) {
+      send(s.get(), step.line);
+      EXPECT_EQ(MAXTIME, step.maxTime) << "after '" << step.line << "'" << (computer ? " with computer" : "");
+      EXPECT_EQ(searchBudget(*s), step.maxTime) << "after '" << step.line << "'" << (computer ? " with computer" : "");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PersonClock, testing::ValuesIn(kPersonClockCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
 // The clock caps every search once a "time" has told it, whoever the
 // opponent: each step is a line and the search budget expected after it.
 
 // clang-format off
 const TimeCase kClockCases[] = {
     {"NoClockNoCap", {{"level 40 5 0", 7500}, {"otim 100", 7500}}},
-    // A person with a game in one minute: 3 s left, the 5 s budget would lose.
-    {"IncrementalLevelAgainstPerson", {{"level 0 1 0", 5000}, {"time 300", 2800}, {"otim 300", 2800}}},
+    // A person with a game in one minute: the opponent's clock changes
+    // nothing, and a later "st" is held to the engine's clock.
+    {"IncrementalLevelAgainstPerson",
+     {{"level 0 1 0", 5000}, {"time 6000", 1499}, {"otim 300", 1499}, {"st 100", 59800}}},
     {"PeriodLevelAgainstPerson",
-     {{"level 40 5 0", 7500}, {"time 400", 3800}, {"time 100", 800}, {"time 6000", 7500}}},
-    {"SecondsPerMoveAgainstPerson", {{"st 10", 10000}, {"time 500", 4800}, {"time 20", 0}}},
-    {"ClockFirstThenLevel", {{"time 300", 2800}, {"level 40 5 0", 2800}, {"st 1", 1000}}},
+     {{"level 40 5 0", 7500}, {"time 400", 3800}, {"time 100", 0}, {"time 6000", 7500}}},
+    // Under "st" the interface's clock is the move's own (xboard sends
+    // "time 1000" with "st 10"): it caps the ten seconds, never plans a
+    // fortieth of them, whoever the opponent; a "level" plans again.
+    {"SecondsPerMoveAgainstPerson",
+     {{"st 10", 10000}, {"time 1000", 9800}, {"time 500", 4800}, {"time 20", 0}, {"st 10", 0}}},
+    {"SecondsPerMoveAgainstComputer",
+     {{"computer", 5000}, {"st 10", 10000}, {"time 1000", 9800}, {"level 0 1 0", 9800}, {"time 6000", 1499}}},
+    {"ClockFirstThenLevel", {{"time 300", 0}, {"level 40 5 0", 2800}, {"st 1", 1000}}},
     {"EmptyClock", {{"time 0", 0}}},
-    {"NewForgetsTheClock", {{"time 300", 2800}, {"new", 5000}}},
+    {"NewForgetsTheClock", {{"time 6000", 1499}, {"st 100", 59800}, {"new", 100000}}},
     {"ComputerPlanAlsoCapped", {{"computer", 5000}, {"level 40 5 0", 7500}, {"time 400", 3800}}},
     {"ServerKeepsItsRule", {{"ics", 5000}, {"st 30", 30000}, {"time 2000", 499}}},
     // A move overhead above the reserve is kept back instead; below it the
-    // reserve stays.
-    {"MoveOverheadAboveTheReserve", {{"option Move Overhead=1000", 5000}, {"time 300", 2000}}},
-    {"MoveOverheadBelowTheReserve", {{"option Move Overhead=100", 5000}, {"time 300", 2800}}},
+    // reserve stays. Under "st" the clock caps the budget without planning.
+    {"MoveOverheadAboveTheReserve", {{"option Move Overhead=1000", 5000}, {"st 5", 5000}, {"time 300", 2000}}},
+    {"MoveOverheadBelowTheReserve", {{"option Move Overhead=100", 5000}, {"st 5", 5000}, {"time 300", 2800}}},
 };
 // clang-format on
 
@@ -175,19 +243,44 @@ TEST_P(ClockCap, CapsTheSearchBudget) {
 INSTANTIATE_TEST_SUITE_P(Cases, ClockCap, testing::ValuesIn(kClockCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ProtocolTest, EngineThinkingComesOffItsClock) {
-  // A one-second budget on a ten-second clock: after the move the clock
-  // holds what was left less the time the search took.
+TEST_F(ProtocolTest, LoopReadsThroughItsReader) {
   auto s = freshState();
-  sendAll(s.get(), {"protover 2", "new", "st 1", "time 1000", "force", "usermove e2e4"});
+  s->readMore = readScript;
+  scriptedInput = "ping 5\nquit\nping 6\n";
+  EXPECT_EQ(captureOutput([&] { EXPECT_EQ(runProtocol(s.get()), 0); }), "pong 5\n");
+}
+
+TEST_F(ProtocolTest, EnginesSearchPollsThroughItsReader) {
+  // Thirty seconds to think, but a "?" arrives through the reader: the
+  // search stops long before, and the line stays queued for the loop.
+  auto s = freshState();
+  sendAll(s.get(), {"protover 2", "new", "st 30", "usermove e2e4"});
+  s->readMore = readScript;
+  scriptedInput = "?\n";
+  readsWithoutWaiting = 0;
+  const std::int64_t started = getTime();
+  const std::string printed = captureOutput([&] { engineMove(s.get()); });
+  EXPECT_LT(getTime() - started, 20000);
+  EXPECT_NE(printed.find("move "), std::string::npos) << printed;
+  EXPECT_GT(readsWithoutWaiting, 0);
+  EXPECT_STREQ(s->pendingInput.text, "?\n");
+}
+
+TEST_F(ProtocolTest, EngineThinkingComesOffItsClock) {
+  // A budget of about a second (a fortieth of the clock) on a forty-second
+  // clock: after the move the clock holds what was left less the time the
+  // search took.
+  auto s = freshState();
+  sendAll(s.get(), {"protover 2", "new", "time 4000", "force", "usermove e2e4"});
+  ASSERT_EQ(searchBudget(*s), 999);
   s->forceMode = 0;
   const std::int64_t started = getTime();
   const std::string printed = captureOutput([&] { engineMove(s.get()); });
   const long long spent = getTime() - started;
   ASSERT_NE(printed.find("move "), std::string::npos) << printed;
-  EXPECT_LT(s->engineClock, 10000);
-  EXPECT_GE(s->engineClock, 10000 - spent);
-  EXPECT_LE(s->engineClock, 10000 - spent + 250);
+  EXPECT_LT(s->engineClock, 40000);
+  EXPECT_GE(s->engineClock, 40000 - spent);
+  EXPECT_LE(s->engineClock, 40000 - spent + 250);
 }
 
 // ---------------------------------------------------------------------------
@@ -351,7 +444,13 @@ const RouteCase kRouteCases[] = {
     {"NopostOld", "nopost\n", 0, "nopost"},
     {"OtimOld", "otim 300\n", 0, "otim"},
     {"DotOld", ".\n", 0, "."},
+    {"RandomOld", "random\n", 0, "random"},
+    {"NameOld", "name Some Person\n", 0, "name"},
+    {"DrawOld", "draw\n", 0, "draw"},
+    {"RejectedOld", "rejected usermove\n", 0, "rejected"},
+    {"MoveNowOld", "?\n", 0, "?"},
     {"UnknownWordOld", "hint\n", 0, "bare move"},
+    {"MemoryOld", "memory 64\n", 0, "bare move"},
 };
 // clang-format on
 
@@ -551,13 +650,24 @@ TEST_P(SetboardRejects, ChangesNothing) {
   auto s = gameUnderWay();
   s->gameInProgress = 1;
   const gameSnapshot before = snapshot(*s);
-  EXPECT_EQ(send(s.get(), std::string("setboard ") + GetParam().fen), "tellusererror Illegal position\n");
+  // The message quotes the position refused.
+  const std::string fen = GetParam().fen;
+  const std::string message =
+      fen.empty() ? "tellusererror Illegal position\n" : "tellusererror Illegal position: " + fen + "\n";
+  EXPECT_EQ(send(s.get(), "setboard " + fen), message);
   expectSameGame(before, snapshot(*s));
   EXPECT_EQ(s->gameInProgress, 0) << "the engine must not play on in a position the interface did not get";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SetboardRejects, testing::ValuesIn(kRejectCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProtocolTest, RefusedPositionIsQuotedWithoutTheBlanksAround) {
+  auto s = freshState();
+  EXPECT_EQ(send(s.get(), "setboard   8/8/8/8/8/8/8/8 w - - 0 1 \r"),
+            "tellusererror Illegal position: 8/8/8/8/8/8/8/8 w - - 0 1\n");
+  EXPECT_EQ(send(s.get(), "setboard  "), "tellusererror Illegal position\n");
+}
 
 struct AcceptCase {
   const char* name;
@@ -773,6 +883,101 @@ TEST_P(NewerProtocolReply, AcceptsOrAnswersTheError) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, NewerProtocolReply, testing::ValuesIn(kReplyCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Commands the engine has no use for and that want no reply: accepted
+// without a word under either protocol, never read as a move, so that an
+// interface that sends no "protover" is not told of an illegal move.
+
+struct QuietCase {
+  const char* name;
+  const char* line;
+};
+
+void PrintTo(const QuietCase& c, std::ostream* os) { *os << c.name; }
+
+// clang-format off
+const QuietCase kQuietCases[] = {
+    {"Random", "random"},
+    {"Post", "post"},
+    {"Nopost", "nopost"},
+    {"Otim", "otim 6000"},
+    {"Name", "name Some Person"},
+    {"Draw", "draw"},
+    {"Rejected", "rejected usermove"},
+    {"MoveNowWhileIdle", "?"},
+    {"Status", "."},
+    {"Computer", "computer"},
+    {"Hard", "hard"},
+    {"Easy", "easy"},
+};
+// clang-format on
+
+class QuietCommand : public ProtocolTest, public testing::WithParamInterface<QuietCase> {};
+
+TEST_P(QuietCommand, AcceptedUnderEitherProtocol) {
+  for (const int protover : {0, 1}) {
+    auto s = freshState();
+    if (protover) sendAll(s.get(), {"protover 2"});
+    sendAll(s.get(), {"new", "force", "e2e4"});
+    const gameSnapshot before = snapshot(*s);
+    EXPECT_EQ(send(s.get(), GetParam().line), "") << (protover ? "after protover" : "without protover");
+    expectSameGame(before, snapshot(*s));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuietCommand, testing::ValuesIn(kQuietCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// The program starts with a game in progress, as if "new" had come; on a
+// server the game still starts with "rating".
+
+struct StartCase {
+  const char* name;
+  std::vector<std::string> lines;
+  int gameInProgress;
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+// clang-format off
+const StartCase kStartCases[] = {
+    {"AtStartUp", {}, 1},
+    {"OldProtocolGuiDialect", {"random", "force", "e2e4"}, 1},
+    {"LocalOpponent", {"protover 2", "ics -"}, 1},
+    {"ServerBeforeRating", {"protover 2", "ics freechess.org", "new"}, 0},
+    {"ServerAfterRating", {"protover 2", "ics freechess.org", "new", "rating 2000 1500"}, 1},
+    {"ServerAgainMidGame", {"protover 2", "ics freechess.org", "rating 2000 1500", "ics freechess.org"}, 1},
+    {"ResultEndsIt", {"result 1-0 {White resigns}"}, 0},
+};
+// clang-format on
+
+class StartGame : public ProtocolTest, public testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartGame, InProgressOrNot) {
+  auto s = freshState();
+  sendAll(s.get(), GetParam().lines);
+  EXPECT_EQ(s->gameInProgress, GetParam().gameInProgress);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartGame, testing::ValuesIn(kStartCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A desktop GUI's opening under the old protocol: no "protover", no "new";
+// "random", then its own move in force mode, then "go". The engine answers
+// with a move for Black and never reads a line as a move that is not one.
+TEST_F(ProtocolTest, GuiWithoutNewGetsTheEnginesMove) {
+  auto s = freshState();
+  const std::string queued = "xboard\nrandom\nforce\ne2e4\nsd 2\ngo\n";
+  appendInput(&s->pendingInput, queued.data(), static_cast<int>(queued.size()));
+  const std::string printed = captureOutput([&] { EXPECT_EQ(runProtocol(s.get()), 0); });
+  EXPECT_EQ(printed.find("Illegal"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("Error"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("\nmove "), std::string::npos) << printed;
+  EXPECT_EQ(historyCount(s->game), 3) << printed;
+  EXPECT_EQ(s->game.sideToMove, 'W');
+}
 
 }  // namespace
 

@@ -262,6 +262,8 @@ class UciLines : public testing::Test {
     clearInput(input_.get());
     session_ = std::make_unique<uciSession>();
     resetUciSession(session_.get(), input_.get());
+    // Searches read only what the test queues.
+    session_->readMore = testing_support::noMoreInput;
   }
   void TearDown() override { ASSERT_EQ(resizeTransposition(&engineTable(), DEFAULT_TABLE_MEGABYTES), 1); }
 

@@ -43,10 +43,10 @@ void* smallTablesOnly(std::size_t bytes) {
 
 void releaseTable(void* memory, std::size_t) { std::free(memory); }
 
-// What is in the pipe is read; after that the input has ended.
-int readUntilEmpty(engine::inputText* input) {
+// What is in the pipe is read; a wait for more finds the end of input.
+int readUntilEmpty(engine::inputText* input, int wait) {
   if (engine::checkInput()) return engine::readIntoQueue(input);
-  input->ended = 1;
+  if (wait) input->ended = 1;
   return 0;
 }
 

@@ -66,4 +66,9 @@ std::string evalText(const evalData& d) {
   return text;
 }
 
+int noMoreInput(inputText* queue, int wait) {
+  if (wait) queue->ended = 1;
+  return 0;
+}
+
 }  // namespace engine::testing_support

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "eval/material.h"
+#include "frontend/input_queue.h"
 #include "state/records.h"
 
 namespace engine::testing_support {
@@ -56,6 +57,12 @@ std::string captureOutput(Body body);
 
 // Fields of evalData as text, for readable comparisons.
 std::string evalText(const evalData& data);
+
+// An inputReader for searches and command loops under test: nothing ever
+// arrives, and a read that would wait meets the end of input. Whatever the
+// process's standard input is (a terminal, /dev/null, a pipe left open),
+// only what the test queues is read.
+int noMoreInput(inputText* queue, int wait);
 
 }  // namespace engine::testing_support
 
