@@ -101,59 +101,59 @@ struct TeamCounts {
   }
 };
 
-class ThreadsTeam : public testing::TestWithParam<int> {};
+// A search object with GetParam() - 1 helpers over a table of its own, and
+// the search of a middlegame within `limits`.
+class ThreadsTeam : public testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(resizeTransposition(&table_, 4), 1);
+    team_.resize(GetParam() - 1);
+    state_->team = &team_;
+  }
+
+  move search(const searchLimits& limits) {
+    const searchHooks hooks{TeamCounts::iteration, TeamCounts::done, TeamCounts::poll, nullptr, &counts_};
+    positionHistory history;
+    clearStack(&history);
+    int score = 0;
+    return searchPosition(state_.get(), s_.board, s_.lastMove, s_.side, limits, &score, &history, &hooks);
+  }
+
+  // The helpers' count, checked to stand still: every helper has stopped.
+  std::int64_t stoppedHelperNodes() {
+    const std::int64_t helpers = team_.nodes();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(team_.nodes(), helpers);
+    return helpers;
+  }
+
+  transpositionTable table_;
+  searchTeam team_{&table_};
+  std::unique_ptr<searchState> state_ = makeSearchState(&table_, randomSource(3));
+  setup s_ = setupFromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
+  TeamCounts counts_;
+};
 
 TEST_P(ThreadsTeam, SearchesToADepthAndCountsEveryThreadsNodes) {
-  transpositionTable table;
-  ASSERT_EQ(resizeTransposition(&table, 4), 1);
-  const auto state = makeSearchState(&table, randomSource(3));
-  searchTeam team(&table);
-  team.resize(GetParam() - 1);
-  state->team = &team;
-  setup s = setupFromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
-  TeamCounts counts;
-  const searchHooks hooks{TeamCounts::iteration, TeamCounts::done, TeamCounts::poll, nullptr, &counts};
-  positionHistory history;
-  clearStack(&history);
-  int score = 0;
-  const searchLimits limits{6, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
-  const move best = searchPosition(state.get(), s.board, s.lastMove, s.side, limits, &score, &history, &hooks);
-  EXPECT_EQ(isLegal(best, s.board, s.lastMove), 1);
-  ASSERT_EQ(counts.reportedNodes.size(), 6u);
-  // The helpers have stopped: their count no longer moves, and the summary
-  // holds it on top of the search's own.
-  const std::int64_t helpers = team.nodes();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(team.nodes(), helpers);
-  EXPECT_EQ(counts.summaryNodes, state->stack.nodes + helpers);
+  const move best = search({6, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0});
+  EXPECT_EQ(isLegal(best, s_.board, s_.lastMove), 1);
+  ASSERT_EQ(counts_.reportedNodes.size(), 6u);
+  // The summary holds the helpers' nodes on top of the search's own.
+  const std::int64_t helpers = stoppedHelperNodes();
+  EXPECT_EQ(counts_.summaryNodes, state_->stack.nodes + helpers);
   if (GetParam() == 1) EXPECT_EQ(helpers, 0);
   else EXPECT_GT(helpers, 0);
-  EXPECT_GE(counts.reportedNodes.back(), state->stack.nodes);
+  EXPECT_GE(counts_.reportedNodes.back(), state_->stack.nodes);
 }
 
 TEST_P(ThreadsTeam, AStopEndsEveryThread) {
-  transpositionTable table;
-  ASSERT_EQ(resizeTransposition(&table, 4), 1);
-  const auto state = makeSearchState(&table, randomSource(3));
-  searchTeam team(&table);
-  team.resize(GetParam() - 1);
-  state->team = &team;
-  setup s = setupFromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
-  TeamCounts counts;
-  counts.stopAtPoll = 200;
-  const searchHooks hooks{TeamCounts::iteration, TeamCounts::done, TeamCounts::poll, nullptr, &counts};
-  positionHistory history;
-  clearStack(&history);
-  int score = 0;
-  const searchLimits limits{INT_MAX, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
+  counts_.stopAtPoll = 200;
   const auto start = std::chrono::steady_clock::now();
-  const move best = searchPosition(state.get(), s.board, s.lastMove, s.side, limits, &score, &history, &hooks);
+  const move best = search({INT_MAX, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0});
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-  EXPECT_EQ(isLegal(best, s.board, s.lastMove), 1);
-  EXPECT_EQ(counts.polls, 200);
-  const std::int64_t helpers = team.nodes();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(team.nodes(), helpers);
+  EXPECT_EQ(isLegal(best, s_.board, s_.lastMove), 1);
+  EXPECT_EQ(counts_.polls, 200);
+  stoppedHelperNodes();
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, ThreadsTeam, testing::Values(1, 2, 4),
