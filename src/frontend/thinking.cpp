@@ -46,14 +46,20 @@ int pollXboardInput(void* frontEnd, std::int64_t* /*deadline*/) {
   return 0;
 }
 
-void printThinking(const iterationReport& report, void* /*frontEnd*/) {
-  std::printf("%i %i %i %" PRId64 " %s", report.depth, report.value / 10, static_cast<int>(report.elapsed / 10),
-              report.nodes, report.outsideWindow ? "(r) " : "- ");
+void printThinkingLine(const iterationReport& report, int score) {
+  std::printf("%i %i %i %" PRId64 " %s", report.depth, score, static_cast<int>(report.elapsed / 10), report.nodes,
+              report.outsideWindow ? "(r) " : "- ");
   std::printf("%s", moveText(report.best, WITHOUT_PROMOTION).c_str());
   for (int i = 1; i < report.line->moveCount; ++i) {
     std::printf(" %s", moveText(report.line->moves[i], WITHOUT_PROMOTION).c_str());
   }
   std::printf("\n");
+}
+
+void printThinking(const iterationReport& report, void* /*frontEnd*/) { printThinkingLine(report, report.value / 10); }
+
+void printXboardThinking(const iterationReport& report, void* /*frontEnd*/) {
+  printThinkingLine(report, xboardScore(report.value));
 }
 
 void printSummary(const searchSummary& summary, void* /*frontEnd*/) {
@@ -64,8 +70,17 @@ void printNotice(const char* text, void* /*frontEnd*/) { std::printf("%s", text)
 
 }  // namespace
 
+int xboardScore(int value) {
+  if (value < HASHMATEVAL && value > -HASHMATEVAL) return value / 10;
+  // A mate at ply p is MATEVAL - 1000 * p; p plies are (p + 1) / 2 moves.
+  const int plies = (MATEVAL - (value > 0 ? value : -value)) / 1000;
+  const int moves = (plies + 1) / 2;
+  return value > 0 ? XBOARD_MATE_SCORE + moves : -XBOARD_MATE_SCORE - moves;
+}
+
 searchHooks thinkingHooks(xboardInput* input) {
-  return {printThinking, printSummary, input ? pollXboardInput : nullptr, printNotice, input};
+  if (!input) return {printThinking, printSummary, nullptr, printNotice, nullptr};
+  return {printXboardThinking, printSummary, pollXboardInput, printNotice, input};
 }
 
 }  // namespace engine

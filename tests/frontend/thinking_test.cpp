@@ -1,0 +1,136 @@
+// Thinking lines: the xboard protocol scores mates as 100000 + N for a mate
+// in N moves and -100000 - N for being mated in N; the console prints every
+// value in hundredths of a pawn.
+#include "frontend/thinking.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/prepare.h"
+#include "frontend/protocol.h"
+#include "frontend/protocol_game.h"
+#include "hash/history.h"
+#include "search/driver.h"
+#include "state/records.h"
+#include "support/setup.h"
+
+namespace engine {
+namespace {
+
+using testing_support::captureOutput;
+
+struct ScoreCase {
+  const char* name;
+  int value;  // the search's value: a pawn is 1000, a mate at ply p is MATEVAL - 1000 * p
+  int xboard;
+};
+
+void PrintTo(const ScoreCase& c, std::ostream* os) { *os << c.name; }
+
+// clang-format off
+const ScoreCase kScoreCases[] = {
+    {"MateInOne", MATEVAL - 1000, 100001},
+    {"MateInTwo", MATEVAL - 3000, 100002},
+    {"MateInTwoAtAnEvenPly", MATEVAL - 4000, 100002},
+    {"MatedInOne", -(MATEVAL - 2000), -100001},
+    {"MatedInThree", -(MATEVAL - 6000), -100003},
+    // The table keeps a mate without its distance: the farthest, 50 moves.
+    {"MateTheTableKept", HASHMATEVAL, 100050},
+    {"MatedTheTableKept", -HASHMATEVAL, -100050},
+    {"JustBelowAMate", HASHMATEVAL - 1, 89999},
+    {"PawnUp", 1000, 100},
+    {"FractionTowardZero", -1234, -123},
+    {"Even", 0, 0},
+};
+// clang-format on
+
+class XboardScore : public testing::TestWithParam<ScoreCase> {};
+
+TEST_P(XboardScore, MatesInMovesOtherValuesInCentipawns) {
+  EXPECT_EQ(xboardScore(GetParam().value), GetParam().xboard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, XboardScore, testing::ValuesIn(kScoreCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The score field (the second) of every thinking line printed, in order.
+std::vector<int> thinkingScores(const std::string& printed) {
+  std::vector<int> scores;
+  std::istringstream lines(printed);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    int depth = 0, score = 0, time = 0;
+    long long nodes = 0;
+    std::string marker;
+    if (fields >> depth >> score >> time >> nodes >> marker && (marker == "-" || marker == "(r)")) {
+      scores.push_back(score);
+    }
+  }
+  return scores;
+}
+
+struct MateLineCase {
+  const char* name;
+  const char* fen;
+  const char* depth;  // the "sd" line
+  int lastScore;
+};
+
+void PrintTo(const MateLineCase& c, std::ostream* os) { *os << c.name; }
+
+// The engine plays the side to move of the position.
+// clang-format off
+const MateLineCase kMateLineCases[] = {
+    // 1. Kb6 Kb8 2. Rh8#.
+    {"MateInTwo", "k7/8/2K5/8/8/8/8/7R w - - 0 1", "sd 3", 100002},
+    // 1... Kb8 2. Rh8#: Black's only move walks into the mate.
+    {"MatedInOne", "k7/8/1K6/8/8/8/8/7R b - - 0 1", "sd 2", -100001},
+};
+// clang-format on
+
+class XboardMateLine : public testing::TestWithParam<MateLineCase> {};
+
+TEST_P(XboardMateLine, ScoresTheMateInMoves) {
+  const MateLineCase& c = GetParam();
+  auto s = std::make_unique<protocolState>();
+  resetProtocol(s.get());
+  s->readMore = testing_support::noMoreInput;
+  const std::vector<std::string> lines = {"protover 2", "new", "force", std::string("setboard ") + c.fen, c.depth};
+  captureOutput([&] {
+    for (const std::string& line : lines) {
+      std::snprintf(s->commandLine, COMMAND_LINE_SIZE, "%s\n", line.c_str());
+      handleCommand(s.get());
+    }
+  });
+  s->forceMode = 0;
+  s->engineSide = s->game.sideToMove;
+  const std::string printed = captureOutput([&] { engineMove(s.get()); });
+  const std::vector<int> scores = thinkingScores(printed);
+  ASSERT_FALSE(scores.empty()) << printed;
+  EXPECT_EQ(scores.back(), c.lastScore) << printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, XboardMateLine, testing::ValuesIn(kMateLineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConsoleThinking, KeepsMatesInCentipawns) {
+  // The console prints the mate in two as the value itself: 997000 / 10.
+  positionHistory history;
+  clearStack(&history);
+  testing_support::setup s = testing_support::setupFromFen("k7/8/2K5/8/8/8/8/7R w - - 0 1");
+  int score = 0;
+  const searchHooks hooks = thinkingHooks(nullptr);
+  const std::string printed =
+      captureOutput([&] { buildTree(&engineSearch(), s.board, s.lastMove, 3, 'W', &score, &history, &hooks, 5000); });
+  const std::vector<int> scores = thinkingScores(printed);
+  ASSERT_FALSE(scores.empty()) << printed;
+  EXPECT_EQ(scores.back(), 99700) << printed;
+}
+
+}  // namespace
+}  // namespace engine
