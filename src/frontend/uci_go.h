@@ -18,6 +18,9 @@ inline constexpr std::int64_t UCI_CLOCK_RESERVE = 20;
 // A "go" that sets no limit at all searches this long, as the xboard mode
 // does before it is given a time control.
 inline constexpr std::int64_t UCI_DEFAULT_MOVE_TIME = 5000;
+// Milliseconds a search runs before it shows the lines of values outside
+// the aspiration window ("lowerbound", "upperbound").
+inline constexpr std::int64_t UCI_BOUND_LINES_AFTER = 3000;
 // More root moves than any position has.
 inline constexpr int UCI_MAX_SEARCH_MOVES = 256;
 

@@ -7,6 +7,7 @@
 
 #include "frontend/prepare.h"
 #include "frontend/text.h"
+#include "frontend/uci_go.h"
 #include "frontend/uci_search.h"
 #include "hash/transposition.h"
 
@@ -60,6 +61,10 @@ void formatInfo(char* out, int capacity, const iterationReport& report, const se
 
 void uciIterationDone(const iterationReport& report, void* frontEnd) {
   auto* search = static_cast<uciSearch*>(frontEnd);
+  // A short search shows only exact values: a value outside the window is
+  // searched again at once, and its bound would only flash past (or be
+  // taken for the score). The line before "bestmove" repeats the last line shown.
+  if (report.outsideWindow && report.elapsed < UCI_BOUND_LINES_AFTER) return;
   search->last = report;
   search->lastLine = *report.line;
   search->last.line = &search->lastLine;

@@ -18,7 +18,7 @@ struct uciSearch {
   std::int64_t ponderBudget;  // the budget that "ponderhit" starts, or NO_TIME_LIMIT
   int endedByLine;            // a line ended the search: no more waiting
   int quit;                   // "quit" is queued or the input has ended
-  int reported;               // iterations reported so far
+  int reported;               // iterations shown so far
   iterationReport last;       // the last of them, its line copied below
   searchLine lastLine;
   searchSummary summary;

@@ -1,20 +1,24 @@
-// The UCI mode's parts that need no running search: which command a line
-// reaches, the words of "go", the time budget, score text, the
-// options, and the position a "position" line sets up.
+// The UCI mode: which command a line reaches, the words of "go", the time
+// budget, score and move text, the options, the position a "position" line
+// sets up, and the info lines of a short search.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstring>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "frontend/input_queue.h"
 #include "frontend/prepare.h"
 #include "frontend/uci.h"
 #include "frontend/uci_go.h"
 #include "frontend/uci_report.h"
+#include "hash/history.h"
 #include "hash/transposition.h"
+#include "search/driver.h"
 #include "state/make_move.h"
 #include "support/setup.h"
 
@@ -393,6 +397,45 @@ TEST_F(UciLines, NewGameGoesBackToTheStart) {
   EXPECT_EQ(handle("ucinewgame"), "");
   EXPECT_EQ(boardText(session_->game.board), boardOf(testing_support::kInitialFen));
   EXPECT_EQ(historyCount(session_->game), 1);
+}
+
+// ---- A short search shows only exact values.
+
+// Records whether an iteration fell outside its window early in the search.
+void noteEarlyBound(const iterationReport& report, void* frontEnd) {
+  if (report.outsideWindow && report.elapsed < UCI_BOUND_LINES_AFTER) *static_cast<int*>(frontEnd) = 1;
+}
+
+TEST_F(UciLines, ShortSearchShowsNoBoundLines) {
+  // The depth that first sees the mate in two jumps far above its window
+  // and is searched again (checked first, so that the case shows the fault).
+  const char* fen = "k7/8/2K5/8/8/8/8/7R w - - 0 1";
+  testing_support::setup s = setupFromFen(fen);
+  positionHistory history;
+  clearStack(&history);
+  int earlyBound = 0, score = 0;
+  searchHooks hooks{};
+  hooks.iterationDone = noteEarlyBound;
+  hooks.frontEnd = &earlyBound;
+  clearTransposition(&engineTable());
+  searchPosition(&engineSearch(), s.board, s.lastMove, 'W', searchLimits{3, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0},
+                 &score, &history, &hooks);
+  ASSERT_EQ(earlyBound, 1);
+
+  clearTransposition(&engineTable());
+  handle(std::string("position fen ") + fen);
+  const std::string printed = handle("go depth 3");
+  std::istringstream lines(printed);
+  std::vector<std::string> infos;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("info depth ", 0) == 0) infos.push_back(line);
+  }
+  ASSERT_GE(infos.size(), 3u) << printed;
+  for (const std::string& line : infos) {
+    EXPECT_EQ(line.find("bound"), std::string::npos) << printed;
+  }
+  EXPECT_NE(infos.back().find("score mate 2 "), std::string::npos) << printed;
+  EXPECT_NE(printed.find("\nbestmove "), std::string::npos) << printed;
 }
 
 }  // namespace
