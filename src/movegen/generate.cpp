@@ -214,13 +214,8 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, int* status, i
             if (kind == walkKind::evasions) {
               const int spared = cls != pieceClass::king && !(pawnMoves && candidate.enPassant) &&
                                  !((ending >> (entry[2] * 8 + entry[3])) & 1);
-              if (spared) {
-                keep = 0;
-                ++stack->nodes;  // the node count includes every king-safety probe, made or spared
-              } else {
-                ++stack->nodes;
-                keep = !isMoveIntoCheck(board, candidate, side, kings);
-              }
+              ++stack->nodes;  // the node count includes every king-safety probe, made or spared
+              keep = !spared && !isMoveIntoCheck(board, candidate, side, kings);
             }
             if (keep) {
               const int value = valueIn(ordering, candidate);
