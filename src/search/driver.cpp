@@ -70,13 +70,28 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
   searchTeam* const team = state->team && state->team->size() > 0 ? state->team : nullptr;
   if (team) team->start(board, lastMove, engineSide, limits, *history);
   ctx.team = team;
+  teamIterations* const shared = team ? &team->iterations() : state->iterations;
+  if (shared) ctx.teamDepth = shared->depthFlag();
 
-  // 2. Iterations.
+  // 2. Iterations. One overtaken by another search of the team becomes that
+  // search's deeper iteration, inside the window by construction.
   do {
     ctx.selDepth = 0;
+    ctx.iterationDepth = depth;
+    ctx.overtaken = 0;
     miniMax(&ctx, lastMove, rootMoves, stack.sortvallist, 1, 0, depth, alpha, beta, &working, score, rootKey, history,
             0, &rootLine);
     now = getTime();
+    finishedIteration adopted;
+    if (ctx.overtaken && !state->interrupt && shared->deepest(&adopted) && adopted.depth >= depth) {
+      depth = adopted.depth;
+      ctx.selDepth = adopted.selDepth;
+      *score = adopted.value;
+      working = adopted.best;
+      rootLine = adopted.line;
+      alpha = -INT_MAX;
+      beta = INT_MAX;
+    }
     const int value = *score;
     const int outsideWindow = value < alpha || value > beta;
     if (value != NOVAL && value != ILLEGALVAL) {
@@ -93,12 +108,18 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
       alpha = -INT_MAX;
       beta = INT_MAX;
     } else {
+      if (shared && value != NOVAL && value != ILLEGALVAL)
+        shared->publish(finishedIteration{depth, ctx.selDepth, value, working, rootLine});
       stack.PVline = rootLine;
       for (int i = 0; i < rootLine.moveCount; ++i) {
         const move& m = rootLine.moves[i];
         stack.PVlinecompact[i] = makeCompactMove(m.fromFile, m.fromRank, m.toFile, m.toRank);
       }
       ++depth;
+      if (limits.aheadOfTeam && shared) {
+        const int ahead = shared->depthFlag()->load(std::memory_order_relaxed) + 1 + limits.aheadOfTeam;
+        if (ahead > depth) depth = ahead;
+      }
       alpha = value - 500;
       beta = value + 500;
       if (limits.endOnProvenMate && (value >= HASHMATEVAL || value <= -HASHMATEVAL)) break;

@@ -104,6 +104,8 @@ std::int64_t pollAndReadClock(searchContext* ctx) {
   // A helper stops with the search it helps, and tells it its nodes.
   const std::atomic<int>* stopAll = ctx->state->stopAll;
   if (stopAll && stopAll->load(std::memory_order_relaxed)) ctx->state->interrupt = 1;
+  // Another search of the team finished this iteration first.
+  if (ctx->teamDepth && ctx->teamDepth->load(std::memory_order_relaxed) >= ctx->iterationDepth) ctx->overtaken = 1;
   if (now != ctx->lastPollTick) {
     ctx->lastPollTick = now;
     if (stopAll) ctx->state->toldNodes.store(ctx->stack->nodes, std::memory_order_relaxed);
@@ -114,7 +116,7 @@ std::int64_t pollAndReadClock(searchContext* ctx) {
     // A line that arrives in pieces is waited for: the clock moved meanwhile.
     now = ctx->clock.readFresh();
   }
-  return ctx->state->interrupt ? ctx->deadline + 1 : now;
+  return ctx->state->interrupt || ctx->overtaken ? ctx->deadline + 1 : now;
 }
 
 // Below the root a node makes its move on entry and records its position

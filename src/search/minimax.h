@@ -3,6 +3,7 @@
 // to move maximise, the others minimise, and the window is engine-relative.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "search/search_clock.h"
@@ -31,6 +32,12 @@ struct searchContext {
   searchClock clock;          // the node clock, see search_clock.h
   std::int64_t lastPollTick;  // clock reading of the last look at the input
   searchTeam* team;           // helpers searching beside this search, or null
+  // In a team: the depth of the deepest iteration any of its searches has
+  // finished (null alone), the depth of the iteration under way, and 1 once
+  // the first has reached the second, which ends the iteration.
+  const std::atomic<int>* teamDepth = nullptr;
+  int iterationDepth = 0;
+  int overtaken = 0;
 };
 
 // Nodes searched so far: this search's, and its helpers' as last told.

@@ -60,6 +60,9 @@ struct searchLimits {
   // mate, and a client that asked for a depth would wait for nothing.
   int endOnProvenMate = 0;
   int firstDepth = 1;  // the first iteration's depth
+  // For a helper: each iteration starts at least this many plies beyond the
+  // next depth of the team's deepest finished iteration (0: no such floor).
+  int aheadOfTeam = 0;
 };
 
 }  // namespace engine

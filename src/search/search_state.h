@@ -15,7 +15,8 @@
 
 namespace engine {
 
-class searchTeam;  // search/threads.h
+class searchTeam;      // search/threads.h
+class teamIterations;  // search/threads.h
 
 struct searchState {
   moveStack stack;                      // movelist, sortvallist, PVline, PVlinecompact, nodes
@@ -27,6 +28,7 @@ struct searchState {
   // when set, and its node count as last told to that search.
   const std::atomic<int>* stopAll = nullptr;
   std::atomic<std::int64_t> toldNodes{0};
+  teamIterations* iterations = nullptr;  // for a helper: its team's finished iterations
 };
 
 // A fresh search object over `table`, with an empty line, no nodes and the

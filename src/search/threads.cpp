@@ -7,6 +7,26 @@
 
 namespace engine {
 
+void teamIterations::clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  deepest_ = finishedIteration{};
+  depth_.store(0, std::memory_order_release);
+}
+
+void teamIterations::publish(const finishedIteration& done) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (done.depth <= deepest_.depth) return;
+  deepest_ = done;
+  depth_.store(done.depth, std::memory_order_release);
+}
+
+bool teamIterations::deepest(finishedIteration* out) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (deepest_.depth == 0) return false;
+  *out = deepest_;
+  return true;
+}
+
 void searchTeam::resize(int count) {
   stop();
   if (count < 0) count = 0;
@@ -16,6 +36,7 @@ void searchTeam::resize(int count) {
     // Each helper draws its own stream for equal root moves.
     added->state = makeSearchState(table_, randomSource(static_cast<unsigned>(size()) + 2));
     added->state->stopAll = &stopAll_;
+    added->state->iterations = &iterations_;
     helpers_.push_back(std::move(added));
   }
 }
@@ -24,6 +45,7 @@ void searchTeam::start(const char* board, move lastMove, char side, const search
                        const positionHistory& history) {
   stop();
   stopAll_.store(0, std::memory_order_relaxed);
+  iterations_.clear();
   for (int i = 0; i < size(); ++i) {
     helper& h = *helpers_[i];
     std::memcpy(h.board, board, sizeof h.board);
@@ -33,6 +55,7 @@ void searchTeam::start(const char* board, move lastMove, char side, const search
     own.timeBudget = NO_TIME_LIMIT;
     own.nodeLimit = NO_NODE_LIMIT;
     own.firstDepth = 2 + i % 2;
+    own.aheadOfTeam = 1 + i % 2;
     h.thread = std::thread([&h, lastMove, side, own] {
       int score = 0;
       searchPosition(h.state.get(), h.board, lastMove, side, own, &score, &h.history, nullptr);

@@ -1,14 +1,21 @@
 // Helper searches beside a search: each on a thread of its own with a
 // search object of its own, all over the same root and the same table.
-// What a helper finds reaches the search it helps through the table alone:
-// the move played and every line reported are the helped search's own.
 // Helpers start one or two plies deeper than the search they help, so that
 // they fill the table ahead of it instead of repeating its tree.
+//
+// The searches of a team tell each other the iterations they finish. The
+// rule: an iteration finished whole and inside its window is published;
+// a search still inside an iteration no deeper than the deepest published
+// one gives its iteration up, takes the published one as its own (move,
+// value, line) and goes on one ply deeper. So the search that answers
+// reports and plays its own lines, or a helper's where the helper got
+// there first; every line it reports is a whole iteration of one search.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -19,6 +26,32 @@
 #include "search/search_state.h"
 
 namespace engine {
+
+// One whole iteration, as a search of the team finished it.
+struct finishedIteration {
+  int depth = 0;
+  int selDepth = 0;
+  int value = 0;
+  move best{};
+  searchLine line{};
+};
+
+// The deepest iteration finished so far by any search of a team.
+class teamIterations {
+ public:
+  void clear();
+  // Keeps `done` when it is deeper than what is kept.
+  void publish(const finishedIteration& done);
+  // The deepest kept, when there is one.
+  bool deepest(finishedIteration* out) const;
+  // Its depth (0 for none), for a look at every poll of the search.
+  const std::atomic<int>* depthFlag() const { return &depth_; }
+
+ private:
+  mutable std::mutex mutex_;
+  finishedIteration deepest_;
+  std::atomic<int> depth_{0};
+};
 
 class searchTeam {
  public:
@@ -42,6 +75,8 @@ class searchTeam {
   // run, exact once stop() has returned.
   std::int64_t nodes() const;
 
+  teamIterations& iterations() { return iterations_; }
+
  private:
   struct helper {
     std::unique_ptr<searchState> state;
@@ -52,6 +87,7 @@ class searchTeam {
   transpositionTable* table_;
   std::vector<std::unique_ptr<helper>> helpers_;
   std::atomic<int> stopAll_{0};
+  teamIterations iterations_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // one after the other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -87,10 +88,12 @@ TEST(ThreadsTwoSearchObjects, RunTogetherExactlyAsOneAfterTheOther) {
 // helpers all stopped when it returns.
 struct TeamCounts {
   std::vector<std::int64_t> reportedNodes;
+  std::vector<int> reportedDepths;
   std::int64_t summaryNodes = -1;
   int polls = 0, stopAtPoll = -1;
   static void iteration(const iterationReport& r, void* self) {
     static_cast<TeamCounts*>(self)->reportedNodes.push_back(r.nodes);
+    static_cast<TeamCounts*>(self)->reportedDepths.push_back(r.depth);
   }
   static void done(const searchSummary& summary, void* self) {
     static_cast<TeamCounts*>(self)->summaryNodes = summary.nodes;
@@ -137,7 +140,10 @@ class ThreadsTeam : public testing::TestWithParam<int> {
 TEST_P(ThreadsTeam, SearchesToADepthAndCountsEveryThreadsNodes) {
   const move best = search({6, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0});
   EXPECT_EQ(isLegal(best, s_.board, s_.lastMove), 1);
-  ASSERT_EQ(counts_.reportedNodes.size(), 6u);
+  // A helper that finished an iteration first may have let the search skip one.
+  ASSERT_FALSE(counts_.reportedDepths.empty());
+  EXPECT_EQ(counts_.reportedDepths.back(), 6);
+  EXPECT_TRUE(std::is_sorted(counts_.reportedDepths.begin(), counts_.reportedDepths.end()));
   // The summary holds the helpers' nodes on top of the search's own.
   const std::int64_t helpers = stoppedHelperNodes();
   EXPECT_EQ(counts_.summaryNodes, state_->stack.nodes + helpers);
@@ -158,6 +164,66 @@ TEST_P(ThreadsTeam, AStopEndsEveryThread) {
 
 INSTANTIATE_TEST_SUITE_P(Threads, ThreadsTeam, testing::Values(1, 2, 4),
                          [](const auto& info) { return std::to_string(info.param) + "Threads"; });
+
+// The rule between the searches of a team: an iteration some other search
+// finished deeper replaces the one under way, move, value and line, and the
+// search goes on one ply deeper; a shallower one replaces nothing.
+TEST(ThreadsTeamIterations, ASearchTakesADeeperFinishedIterationAsItsOwn) {
+  transpositionTable table;
+  ASSERT_EQ(resizeTransposition(&table, 1), 1);
+  setup s = setupFromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
+  finishedIteration told;
+  told.depth = 4;
+  told.selDepth = 9;
+  told.value = 4321;
+  told.best = s.lastMove;
+  told.best.fromFile = 0, told.best.fromRank = 1, told.best.toFile = 0, told.best.toRank = 2;  // a2a3
+  told.best.piece = 'P', told.best.captured = ' ', told.best.promotion = ' ';
+  told.line.moveCount = 1;
+  told.line.moves[0] = told.best;
+  teamIterations shared;
+  shared.publish(told);
+  finishedIteration shallower = told;
+  shallower.depth = 3;
+  shallower.value = -1;
+  shared.publish(shallower);
+
+  struct reports {
+    std::vector<iterationReport> seen;
+    std::vector<std::string> lines;
+    static void iteration(const iterationReport& r, void* self) {
+      auto* me = static_cast<reports*>(self);
+      me->seen.push_back(r);
+      me->lines.push_back(r.line->moveCount > 0 ? text(r.line->moves[0]) : "");
+    }
+  } got;
+  const searchHooks hooks{reports::iteration, nullptr, nullptr, nullptr, &got};
+  const auto state = makeSearchState(&table, randomSource(5));
+  state->iterations = &shared;
+  positionHistory history;
+  clearStack(&history);
+  int score = 0;
+  const move best = searchPosition(state.get(), s.board, s.lastMove, s.side, {5, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0},
+                                   &score, &history, &hooks);
+  EXPECT_EQ(isLegal(best, s.board, s.lastMove), 1);
+  std::vector<int> depths;
+  for (const iterationReport& r : got.seen) depths.push_back(r.depth);
+  ASSERT_GE(depths.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(depths.begin(), depths.end()));
+  EXPECT_EQ(depths.back(), 5);
+  const auto four = std::find(depths.begin(), depths.end(), 4);
+  ASSERT_NE(four, depths.end());
+  const iterationReport& adopted = got.seen[four - depths.begin()];
+  EXPECT_EQ(adopted.value, 4321);
+  EXPECT_EQ(adopted.selDepth, 9);
+  EXPECT_EQ(text(adopted.best), "a2a3");
+  EXPECT_EQ(got.lines[four - depths.begin()], "a2a3");
+  // The search's own depth 5 is published for the others.
+  finishedIteration deepest;
+  ASSERT_TRUE(shared.deepest(&deepest));
+  EXPECT_EQ(deepest.depth, 5);
+  EXPECT_EQ(text(deepest.best), text(best));
+}
 
 // Threads can be changed between searches as often as a client likes;
 // the address sanitizer build finds any helper left behind.
