@@ -9,6 +9,7 @@
 #include "frontend/perft_command.h"
 #include "frontend/text.h"
 #include "frontend/version.h"
+#include "search/levels.h"
 
 namespace engine {
 
@@ -82,13 +83,39 @@ const commandWord commands[] = {
 
 }  // namespace
 
+int takeLevelArguments(int* count, char*** args) {
+  while (*count > 0) {
+    const char* word = (*args)[0];
+    const int skill = std::strcmp(word, "--skill") == 0;
+    if (!skill && std::strcmp(word, "--elo") != 0) return 0;
+    if (*count < 2) return refuse("a number must follow", word);
+    long long value = 0;
+    std::string refusal;
+    const int readable = readDecimal((*args)[1], &value) && value >= 0 && value <= 100000;
+    if (!readable) return refuse(skill ? "--skill takes a level from 0 to 20, not" : "--elo takes a number, not",
+                                 (*args)[1]);
+    const int set = skill ? setStartupDefault("Skill Level", static_cast<int>(value), &refusal)
+                          : setStartupDefault("UCI_Elo", static_cast<int>(value), &refusal) &&
+                                setStartupDefault("UCI_LimitStrength", 1, &refusal);
+    if (!set) return refuse((refusal + ", not").c_str(), (*args)[1]);
+    *count -= 2;
+    *args += 2;
+  }
+  return 0;
+}
+
 void printUsage(std::FILE* out) {
   std::fprintf(out,
-               "Usage: vadav-talvo [COMMAND]\n"
+               "Usage: vadav-talvo [--skill LEVEL | --elo ELO] [COMMAND]\n"
                "\n"
                "Without a command the engine reads standard input: a person is asked for a\n"
                "name and plays at the console; a first line \"xboard\" starts the xboard\n"
                "protocol and a first line \"uci\" the UCI protocol, as chess GUIs send them.\n"
+               "\n"
+               "  --skill LEVEL          play at strength level LEVEL, 0 (weakest) to 20 (full)\n"
+               "  --elo ELO              play at about ELO (%d to %d) on the levels' scale\n"
+               "                         Either sets the console game's level and the\n"
+               "                         protocol modes' start-up options.\n"
                "\n"
                "Commands:\n"
                "  bench [DEPTH]          search the bench positions to DEPTH (default %d);\n"
@@ -102,7 +129,7 @@ void printUsage(std::FILE* out) {
                "Options, set by \"setoption name NAME value VALUE\" in UCI mode and by\n"
                "\"option NAME=VALUE\" in xboard mode (a check is true/false in UCI, 1/0 in\n"
                "xboard; a button takes no value):\n",
-               BENCH_DEFAULT_DEPTH);
+               LEVEL_ELO[0], LEVEL_ELO[FULL_STRENGTH - 1], BENCH_DEFAULT_DEPTH);
   printOptionHelp(out);
   std::fprintf(out,
                "\n"

@@ -13,6 +13,11 @@ namespace engine {
 // understood, whatever the command itself returns otherwise.
 int runCommandLine(int count, char** args);
 
+// Takes the leading "--skill N" and "--elo N" off the arguments: the
+// strength level the console game plays at and the protocol modes start
+// with. Returns 0, or 2 after the usage on standard error when one is wrong.
+int takeLevelArguments(int* count, char*** args);
+
 // Prints the usage text: the commands, the modes and where the manual is.
 void printUsage(std::FILE* out);
 

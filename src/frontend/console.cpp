@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "frontend/game_record.h"
+#include "frontend/options.h"
 #include "frontend/text.h"
 #include "frontend/thinking.h"
 #include "rules/check.h"
@@ -108,6 +109,10 @@ int getMove(char* board, move lastMove, const char* playerName, char humanSide, 
 int runConsoleGame(const char* playerName, inputText* input) {
   gameRecord game;
   newGame(&game);
+  // The console has no option commands: the level is the one the command line set.
+  engineOptions options;
+  resetOptions(&options);
+  const int level = playingLevel(options);
 
   std::printf("Hi, %s! What side would you like to control?\nPlease enter W for white or B for black: ", playerName);
   char line[LINE_SIZE];
@@ -125,8 +130,10 @@ int runConsoleGame(const char* playerName, inputText* input) {
     if (game.sideToMove == computerSide) {
       int score = 0;
       const searchHooks hooks = thinkingHooks(nullptr);
-      chosen = buildTree(&engineSearch(), game.board, game.lastMove, INT_MAX, game.sideToMove, &score, &game.positions,
-                         &hooks, CONSOLE_MOVE_TIME);
+      searchLimits limits{INT_MAX, CONSOLE_MOVE_TIME, NO_NODE_LIMIT, nullptr, 0};
+      limits.level = level;
+      chosen = searchPosition(&engineSearch(), game.board, game.lastMove, game.sideToMove, limits, &score,
+                              &game.positions, &hooks);
       if (isNoMove(chosen)) return 0;
     } else if (!getMove(game.board, game.lastMove, playerName, humanSide, input, &chosen)) {
       return 0;

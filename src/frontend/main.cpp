@@ -60,7 +60,10 @@ int runUciMode(engine::inputText* input) {
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
-  if (argc > 1) return engine::runCommandLine(argc - 1, argv + 1);
+  int count = argc - 1;
+  char** args = argv + 1;
+  if (const int status = engine::takeLevelArguments(&count, &args)) return status;
+  if (count > 0) return engine::runCommandLine(count, args);
   engine::prepareEngine(static_cast<unsigned>(std::time(nullptr)));
 
   // An interface has its first command waiting already; a person is greeted.

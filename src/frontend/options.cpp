@@ -4,6 +4,7 @@
 #include "frontend/prepare.h"
 #include "frontend/text.h"
 #include "hash/transposition.h"
+#include "search/levels.h"
 
 namespace engine {
 
@@ -43,14 +44,39 @@ const optionRow rows[] = {
      nullptr, "ms kept back from the clock"},
     {"Threads", SPIN_OPTION, 1, 1, MAX_THREADS, "threads", &engineOptions::threads, setThreads,
      "threads that search, sharing the table"},
+    {"MultiPV", SPIN_OPTION, 1, 1, MAX_ROOT_LINES, "lines", &engineOptions::lineCount, nullptr,
+     "best lines shown, best first"},
+    {"Skill Level", SPIN_OPTION, FULL_STRENGTH, 0, FULL_STRENGTH, nullptr, &engineOptions::skillLevel, nullptr,
+     "strength level; 20 is full strength"},
+    {"UCI_LimitStrength", CHECK_OPTION, 0, 0, 1, nullptr, &engineOptions::limitStrength, nullptr,
+     "play at the strength UCI_Elo names"},
+    {"UCI_Elo", SPIN_OPTION, LEVEL_ELO[LEVEL_ELO_DEFAULT], LEVEL_ELO[0], LEVEL_ELO[FULL_STRENGTH - 1], "Elo",
+     &engineOptions::elo, nullptr, "strength with UCI_LimitStrength on"},
 };
 // clang-format on
+
+constexpr int ROWS = sizeof rows / sizeof rows[0];
+
+// The start-up value of each row: its default unless the command line gave another.
+struct startupDefaults {
+  int value[ROWS];
+  startupDefaults() {
+    for (int i = 0; i < ROWS; ++i) value[i] = rows[i].defaultValue;
+  }
+};
+
+startupDefaults& defaults() {
+  static startupDefaults kept;
+  return kept;
+}
+
+int defaultOf(const optionRow& row) { return defaults().value[&row - rows]; }
 
 // The range a row takes, in the words of a refusal.
 std::string takes(const optionRow& row, optionFace face) {
   if (row.kind == CHECK_OPTION) return face == UCI_FACE ? "true or false" : "1 or 0";
-  return "a number of " + std::string(row.unit) + " from " + std::to_string(row.low) + " to " +
-         std::to_string(row.high);
+  return std::string("a number ") + (row.unit ? "of " + std::string(row.unit) + " " : "") + "from " +
+         std::to_string(row.low) + " to " + std::to_string(row.high);
 }
 
 }  // namespace
@@ -66,8 +92,24 @@ const optionRow* findOption(const std::string& name) {
 
 void resetOptions(engineOptions* o) {
   for (const optionRow& row : rows) {
-    if (row.value) o->*row.value = row.defaultValue;
+    if (row.value) o->*row.value = defaultOf(row);
   }
+}
+
+int playingLevel(const engineOptions& o) { return o.limitStrength ? levelForElo(o.elo) : o.skillLevel; }
+
+int setStartupDefault(const std::string& name, int value, std::string* refusal) {
+  const optionRow* row = findOption(name);
+  if (!row || !row->value) {
+    *refusal = "no option '" + echo(name) + "' keeps a value";
+    return 0;
+  }
+  if (value < row->low || value > row->high) {
+    *refusal = std::string(row->name) + " takes " + takes(*row, UCI_FACE);
+    return 0;
+  }
+  defaults().value[row - rows] = value;
+  return 1;
 }
 
 int applyOption(engineOptions* o, const optionRow& row, int value, const char** why) {
@@ -104,8 +146,8 @@ void printUciOptions() {
   for (const optionRow& row : rows) {
     std::printf("option name %s type ", row.name);
     switch (row.kind) {
-      case SPIN_OPTION: std::printf("spin default %d min %d max %d\n", row.defaultValue, row.low, row.high); break;
-      case CHECK_OPTION: std::printf("check default %s\n", row.defaultValue ? "true" : "false"); break;
+      case SPIN_OPTION: std::printf("spin default %d min %d max %d\n", defaultOf(row), row.low, row.high); break;
+      case CHECK_OPTION: std::printf("check default %s\n", defaultOf(row) ? "true" : "false"); break;
       case BUTTON_OPTION: std::printf("button\n"); break;
     }
   }
@@ -115,8 +157,8 @@ void printXboardOptions() {
   for (const optionRow& row : rows) {
     std::printf("feature option=\"%s ", row.name);
     switch (row.kind) {
-      case SPIN_OPTION: std::printf("-spin %d %d %d\"\n", row.defaultValue, row.low, row.high); break;
-      case CHECK_OPTION: std::printf("-check %d\"\n", row.defaultValue); break;
+      case SPIN_OPTION: std::printf("-spin %d %d %d\"\n", defaultOf(row), row.low, row.high); break;
+      case CHECK_OPTION: std::printf("-check %d\"\n", defaultOf(row)); break;
       case BUTTON_OPTION: std::printf("-button\"\n"); break;
     }
   }
@@ -127,12 +169,12 @@ void printOptionHelp(std::FILE* out) {
     char kind[48];
     switch (row.kind) {
       case SPIN_OPTION:
-        std::snprintf(kind, sizeof kind, "spin %d-%d, default %d", row.low, row.high, row.defaultValue);
+        std::snprintf(kind, sizeof kind, "spin %d-%d, default %d", row.low, row.high, defaultOf(row));
         break;
-      case CHECK_OPTION: std::snprintf(kind, sizeof kind, "check, default %s", row.defaultValue ? "on" : "off"); break;
+      case CHECK_OPTION: std::snprintf(kind, sizeof kind, "check, default %s", defaultOf(row) ? "on" : "off"); break;
       case BUTTON_OPTION: std::snprintf(kind, sizeof kind, "button"); break;
     }
-    std::fprintf(out, "  %-15s %-26s %s\n", row.name, kind, row.help);
+    std::fprintf(out, "  %-18s %-28s %s\n", row.name, kind, row.help);
   }
 }
 

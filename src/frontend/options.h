@@ -18,7 +18,22 @@ struct engineOptions {
   int ponder;         // "Ponder": 1 when the engine may think on the opponent's time
   int moveOverhead;   // "Move Overhead": milliseconds kept back from the clock
   int threads;        // "Threads": threads each search runs on
+  int lineCount;      // "MultiPV": root lines each search shows
+  int skillLevel;     // "Skill Level": 0 (weakest) to FULL_STRENGTH
+  int limitStrength;  // "UCI_LimitStrength": 1 when UCI_Elo sets the level
+  int elo;            // "UCI_Elo": the strength asked for, on the levels' Elo scale
 };
+
+// The level the options ask for: UCI_Elo's when UCI_LimitStrength is on,
+// else Skill Level.
+int playingLevel(const engineOptions& o);
+
+// Gives the option named `name` a start-up value other than its row's
+// default, as the command line does, for every front end that resets its
+// options afterwards and in every listing. Returns 0 with the reason in
+// *refusal when the option is unknown or the value out of its range (then
+// saying what the option takes).
+int setStartupDefault(const std::string& name, int value, std::string* refusal);
 
 inline constexpr int MOVE_OVERHEAD_DEFAULT = 50;
 inline constexpr int MOVE_OVERHEAD_MAX = 5000;
@@ -33,7 +48,7 @@ struct optionRow {
   const char* name;  // as clients spell it: "Hash", "Move Overhead"
   optionKind kind;
   int defaultValue, low, high;  // a check runs from 0 to 1; a button has none
-  const char* unit;             // a spin's unit in words ("MB", "ms"), else null
+  const char* unit;             // a spin's unit in words ("MB", "ms"), or null
   int engineOptions::*value;    // the field that keeps the value; null for a button
   // What giving the option a value does beyond keeping it; may be null.
   // Returns 0 to refuse, with the reason in *why, and the old value stays.

@@ -54,8 +54,11 @@ void searchForSideToMove(protocolState* s) {
   gameRecord& game = s->game;
   xboardInput input{&s->pendingInput, 1, s->readMore};
   const searchHooks hooks = thinkingHooks(&input);
-  buildTree(&engineSearch(), game.board, game.lastMove, s->maxDepth, game.sideToMove, &score, &game.positions, &hooks,
-            NO_TIME_LIMIT);
+  // Analysis shows as many lines as MultiPV asks, at full strength; a
+  // ponder search looks for the principal line alone.
+  searchLimits limits{s->maxDepth, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
+  if (s->analyzeMode) limits.lineCount = s->options.lineCount;
+  searchPosition(&engineSearch(), game.board, game.lastMove, game.sideToMove, limits, &score, &game.positions, &hooks);
 }
 
 }  // namespace

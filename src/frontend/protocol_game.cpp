@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/options.h"
 #include "frontend/protocol.h"
 #include "frontend/text.h"
 #include "frontend/thinking.h"
@@ -60,7 +61,9 @@ void engineMove(protocolState* s) {
   int score = 0;
   xboardInput input{&s->pendingInput, 0, s->readMore};
   const searchHooks hooks = thinkingHooks(&input);
-  const searchLimits limits{s->maxDepth, searchBudget(*s), NO_NODE_LIMIT, nullptr, 0};
+  searchLimits limits{s->maxDepth, searchBudget(*s), NO_NODE_LIMIT, nullptr, 0};
+  limits.lineCount = s->options.lineCount;
+  limits.level = playingLevel(s->options);
   const std::int64_t started = getTime();
   const move best = searchPosition(&engineSearch(), game.board, game.lastMove, game.sideToMove, limits, &score,
                                    &game.positions, &hooks);

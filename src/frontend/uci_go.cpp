@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "eval/material.h"
+#include "frontend/options.h"
 #include "frontend/prepare.h"
 #include "frontend/text.h"
 #include "frontend/uci.h"
@@ -182,6 +183,8 @@ int goCommand(uciSession* s, const char* arguments) {
   // A search the client waits on for a depth, a node count or a time ends
   // once a mate is proven; one that waits for "stop" goes on.
   limits.endOnProvenMate = !params.infinite && !params.ponder;
+  limits.lineCount = s->options.lineCount;
+  limits.level = playingLevel(s->options);
 
   // 2. The search, which reads the input while it runs.
   uciSearch search{};

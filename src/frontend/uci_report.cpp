@@ -36,10 +36,12 @@ void formatInfo(char* out, int capacity, const iterationReport& report, const se
   writeScore(score, sizeof score, report.value);
   const char* bound = !report.outsideWindow ? "" : report.belowWindow ? " upperbound" : " lowerbound";
   const std::int64_t nps = nodes * 1000 / (elapsed > 0 ? elapsed : 1);
+  char rank[24] = "";
+  if (report.lineCount > 1) std::snprintf(rank, sizeof rank, " multipv %d", report.lineRank);
   int length = std::snprintf(
       out, static_cast<size_t>(capacity),
-      "info depth %d seldepth %d score %s%s nodes %" PRId64 " nps %" PRId64 " hashfull %d time %" PRId64 " pv ",
-      report.depth, report.selDepth, score, bound, nodes, nps, transpositionPermill(engineTable()), elapsed);
+      "info depth %d seldepth %d%s score %s%s nodes %" PRId64 " nps %" PRId64 " hashfull %d time %" PRId64 " pv ",
+      report.depth, report.selDepth, rank, score, bound, nodes, nps, transpositionPermill(engineTable()), elapsed);
   if (length < 0 || length >= capacity) return;
   // Appends a move, after a space unless it is the first; 0 when it does not fit.
   auto append = [&](const move& record, int first) {
@@ -65,10 +67,13 @@ void uciIterationDone(const iterationReport& report, void* frontEnd) {
   // searched again at once, and its bound would only flash past (or be
   // taken for the score). The line before "bestmove" repeats the last line shown.
   if (report.outsideWindow && report.elapsed < UCI_BOUND_LINES_AFTER) return;
-  search->last = report;
-  search->lastLine = *report.line;
-  search->last.line = &search->lastLine;
-  ++search->reported;
+  // With several lines the best one is repeated and played.
+  if (report.lineRank == 1) {
+    search->last = report;
+    search->lastLine = *report.line;
+    search->last.line = &search->lastLine;
+    ++search->reported;
+  }
   char text[1024];
   formatInfo(text, sizeof text, report, *report.line, report.nodes, report.elapsed);
   std::printf("%s\n", text);

@@ -1,13 +1,16 @@
 // Iterative deepening around miniMax.
 #include "search/driver.h"
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "eval/material.h"
 #include "hash/zobrist.h"
 #include "movegen/generate.h"
 #include "platform/platform.h"
 #include "rules/check.h"
+#include "search/levels.h"
 #include "search/minimax.h"
 #include "search/threads.h"
 #include "state/make_move.h"
@@ -32,9 +35,83 @@ std::unique_ptr<searchState> makeSearchState(transpositionTable* table, const ra
   return state;
 }
 
-move searchPosition(searchState* state, char* board, move lastMove, char engineSide, const searchLimits& limits,
+namespace {
+
+// One root line of an iteration.
+struct rankedLine {
+  int value;
+  int selDepth;
+  move best;
+  searchLine line;
+};
+
+// What one search keeps between its iterations for several root lines.
+struct rootLines {
+  std::vector<int> allowed;         // the root moves the search may play, as compactMoves
+  std::vector<int> rest;            // those not yet the best move of a line
+  std::vector<rankedLine> current;  // the lines of the iteration under way
+  std::vector<rankedLine> shown;    // the lines of the last iteration reported in full
+  int shownDepth = 0;               // and its depth
+};
+
+int lineTaken(const std::vector<rankedLine>& lines, int compact) {
+  for (const rankedLine& l : lines) {
+    if (makeCompactMove(l.best.fromFile, l.best.fromRank, l.best.toFile, l.best.toRank) == compact) return 1;
+  }
+  return 0;
+}
+
+// Lines 2 onwards of the iteration at `depth`: each the best of the allowed
+// root moves that no line before it starts with, searched with the full
+// window. Stops at an interrupt, the deadline or a deeper team iteration,
+// keeping the lines finished.
+void searchFurtherLines(searchContext* ctx, rootLines* lines, int wanted, move lastMove, int depth, std::uint64_t rootKey,
+                        positionHistory* history) {
+  const int* const givenMoves = ctx->rootMoves;
+  const int givenCount = ctx->rootMoveCount;
+  moveStack& stack = *ctx->stack;
+  while (static_cast<int>(lines->current.size()) < wanted && !ctx->state->interrupt && !ctx->overtaken) {
+    lines->rest.clear();
+    for (int compact : lines->allowed) {
+      if (!lineTaken(lines->current, compact)) lines->rest.push_back(compact);
+    }
+    if (lines->rest.empty()) break;
+    ctx->rootMoves = lines->rest.data();
+    ctx->rootMoveCount = static_cast<int>(lines->rest.size());
+    ctx->selDepth = 0;
+    rankedLine found{};
+    found.best = noMove();
+    miniMax(ctx, lastMove, stack.movelist, stack.sortvallist, 1, 0, depth, -INT_MAX, INT_MAX, &found.best, &found.value,
+            rootKey, history, 0, &found.line);
+    if (found.value == NOVAL || found.value == ILLEGALVAL || isNoMove(found.best) || ctx->state->interrupt ||
+        ctx->overtaken) {
+      break;
+    }
+    found.selDepth = ctx->selDepth;
+    lines->current.push_back(found);
+  }
+  ctx->rootMoves = givenMoves;
+  ctx->rootMoveCount = givenCount;
+}
+
+void reportLine(const searchHooks* hooks, const iterationReport& base, const rankedLine& line, int rank, int count) {
+  if (!hooks || !hooks->iterationDone) return;
+  iterationReport report = base;
+  report.selDepth = line.selDepth;
+  report.value = line.value;
+  report.best = line.best;
+  report.line = &line.line;
+  report.lineRank = rank;
+  report.lineCount = count;
+  hooks->iterationDone(report, hooks->frontEnd);
+}
+
+}  // namespace
+
+move searchPosition(searchState* state, char* board, move lastMove, char engineSide, const searchLimits& given,
                     int* score, positionHistory* history, const searchHooks* hooks) {
   *score = NOVAL;
+  const searchLimits limits = limitsAtLevel(given, given.level);
   // 0. A root whose side not to move is in check is refused; a root without
   // a legal move has nothing to search. Otherwise the first legal move in
   // generation order (among those allowed) stands in until an iteration
@@ -51,6 +128,16 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
   if (first == legal) return noMove();
   move working = rootMoves[first];
   move saved = working;
+  // Several lines need the allowed root moves kept: the search overwrites the list.
+  const int wantedLines = limits.lineCount > 1 ? limits.lineCount : 1;
+  rootLines lines;
+  if (wantedLines > 1) {
+    for (int i = first; i < legal; ++i) {
+      const move& m = rootMoves[i];
+      if (rootMoveAllowed(limits.rootMoves, limits.rootMoveCount, m))
+        lines.allowed.push_back(makeCompactMove(m.fromFile, m.fromRank, m.toFile, m.toRank));
+    }
+  }
 
   // 1. Root key, window, clock and counters.
   const std::uint64_t rootKey = generateHashKey(board, lastMove, engineSide);
@@ -98,18 +185,38 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
       // After a fall below the window the previous best move is kept.
       if (value < alpha) working = saved;
       else saved = working;
-      if (hooks && hooks->iterationDone) {
-        const iterationReport report{depth,       ctx.selDepth,    value,   outsideWindow, value < alpha,
-                                     now - start, nodesSoFar(ctx), working, &rootLine};
-        hooks->iterationDone(report, hooks->frontEnd);
+      const iterationReport report{depth,       ctx.selDepth,    value,   outsideWindow, value < alpha,
+                                   now - start, nodesSoFar(ctx), working, &rootLine};
+      if (wantedLines == 1 || outsideWindow) {
+        if (hooks && hooks->iterationDone) hooks->iterationDone(report, hooks->frontEnd);
+      } else {
+        // The further lines, then every line in order of value: the best
+        // of them is the iteration's.
+        lines.current.assign(1, rankedLine{value, ctx.selDepth, working, rootLine});
+        searchFurtherLines(&ctx, &lines, wantedLines, lastMove, depth, rootKey, history);
+        now = getTime();
+        std::stable_sort(lines.current.begin(), lines.current.end(),
+                         [](const rankedLine& a, const rankedLine& b) { return a.value > b.value; });
+        const rankedLine& top = lines.current.front();
+        *score = top.value;
+        working = saved = top.best;
+        rootLine = top.line;
+        iterationReport all = report;
+        all.elapsed = now - start;
+        all.nodes = nodesSoFar(ctx);
+        const int count = static_cast<int>(lines.current.size());
+        for (int i = 0; i < count; ++i) reportLine(hooks, all, lines.current[i], i + 1, count);
+        lines.shown = lines.current;
+        lines.shownDepth = depth;
       }
     }
     if (outsideWindow) {
       alpha = -INT_MAX;
       beta = INT_MAX;
     } else {
-      if (shared && value != NOVAL && value != ILLEGALVAL)
-        shared->publish(finishedIteration{depth, ctx.selDepth, value, working, rootLine});
+      const int kept = *score;
+      if (shared && kept != NOVAL && kept != ILLEGALVAL)
+        shared->publish(finishedIteration{depth, ctx.selDepth, kept, working, rootLine});
       stack.PVline = rootLine;
       for (int i = 0; i < rootLine.moveCount; ++i) {
         const move& m = rootLine.moves[i];
@@ -120,14 +227,28 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
         const int ahead = shared->depthFlag()->load(std::memory_order_relaxed) + 1 + limits.aheadOfTeam;
         if (ahead > depth) depth = ahead;
       }
-      alpha = value - 500;
-      beta = value + 500;
-      if (limits.endOnProvenMate && (value >= HASHMATEVAL || value <= -HASHMATEVAL)) break;
+      alpha = kept - 500;
+      beta = kept + 500;
+      if (limits.endOnProvenMate && (kept >= HASHMATEVAL || kept <= -HASHMATEVAL)) break;
     }
     if (state->interrupt) break;
   } while (now < ctx.deadline && depth <= lastDepth);
 
-  // 3. Summary, once the helpers have stopped: their nodes count too.
+  // 3. Below full strength the level picks among the last lines shown, and
+  // shows the one it plays last.
+  if (limits.level < FULL_STRENGTH && !lines.shown.empty()) {
+    std::vector<int> values;
+    for (const rankedLine& l : lines.shown) values.push_back(l.value);
+    const rankedLine& played =
+        lines.shown[levelChoice(limits.level, values.data(), static_cast<int>(values.size()), &state->random)];
+    saved = played.best;
+    *score = played.value;
+    const iterationReport report{lines.shownDepth, played.selDepth, played.value, 0, 0, now - start, nodesSoFar(ctx),
+                                 played.best, &played.line};
+    reportLine(hooks, report, played, 1, 1);
+  }
+
+  // 4. Summary, once the helpers have stopped: their nodes count too.
   if (team) team->stop();
   if (hooks && hooks->searchDone)
     hooks->searchDone(searchSummary{depth, now - start, nodesSoFar(ctx)}, hooks->frontEnd);

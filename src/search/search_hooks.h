@@ -21,6 +21,9 @@ struct iterationReport {
   std::int64_t nodes;      // nodes so far
   move best;               // the best move kept after this iteration
   const searchLine* line;  // the root line; moves[1] onwards is the expected continuation
+  // With several root lines: this line's rank (1 = best) among lineCount.
+  int lineRank = 1;
+  int lineCount = 1;
 };
 
 // Given once when the iterations end.
@@ -45,6 +48,12 @@ struct searchHooks {
   void* frontEnd;
 };
 
+// The most root lines one search shows: more than any position has moves.
+inline constexpr int MAX_ROOT_LINES = 256;
+
+// The strength level that plays as well as the engine can; 0 is the weakest.
+inline constexpr int FULL_STRENGTH = 20;
+
 inline constexpr std::int64_t NO_TIME_LIMIT = -1;
 inline constexpr std::int64_t NO_NODE_LIMIT = -1;
 
@@ -60,6 +69,10 @@ struct searchLimits {
   // mate, and a client that asked for a depth would wait for nothing.
   int endOnProvenMate = 0;
   int firstDepth = 1;  // the first iteration's depth
+  // Root lines each iteration searches and reports, best first: the best
+  // move, then the best of the others, and so on. 1: the principal line alone.
+  int lineCount = 1;
+  int level = FULL_STRENGTH;  // strength level, see search/levels.h
   // For a helper: each iteration starts at least this many plies beyond the
   // next depth of the team's deepest finished iteration (0: no such floor).
   int aheadOfTeam = 0;

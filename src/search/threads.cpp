@@ -56,6 +56,9 @@ void searchTeam::start(const char* board, move lastMove, char side, const search
     own.nodeLimit = NO_NODE_LIMIT;
     own.firstDepth = 2 + i % 2;
     own.aheadOfTeam = 1 + i % 2;
+    // A helper fills the table for the principal line at full strength.
+    own.lineCount = 1;
+    own.level = FULL_STRENGTH;
     h.thread = std::thread([&h, lastMove, side, own] {
       int score = 0;
       searchPosition(h.state.get(), h.board, lastMove, side, own, &score, &h.history, nullptr);

@@ -289,6 +289,10 @@ TEST_F(UciLines, HandshakeNamesEveryOptionThenUciok) {
                            "option name Ponder type check default false\n"
                            "option name Move Overhead type spin default 50 min 0 max 5000\n"
                            "option name Threads type spin default 1 min 1 max 256\n"
+                           "option name MultiPV type spin default 1 min 1 max 256\n"
+                           "option name Skill Level type spin default 20 min 0 max 20\n"
+                           "option name UCI_LimitStrength type check default false\n"
+                           "option name UCI_Elo type spin default 1500 min 800 max 2130\n"
                            "uciok\n");
   EXPECT_EQ(handle("isready"), "readyok\n");
 }
