@@ -38,13 +38,14 @@ int levelDepth(int level);
 // full strength.
 int levelHandicap(int level);
 
-// A value as a level weighs it: mates and great material swings count as
-// LEVEL_VALUE_CAP, so that a large handicap can hide them too.
-inline constexpr int LEVEL_VALUE_CAP = 5000;
+// What a line loses against the best one, as a level weighs it: a missed
+// mate or a great material swing counts as LEVEL_LOSS_CAP, so that a large
+// handicap can hide it too.
+inline constexpr int LEVEL_LOSS_CAP = 5000;
 
 // Which of `count` root values (best first) `level` plays: the index of the
-// largest capped value plus a handicap drawn from `random`; 0 at full
-// strength, where nothing is drawn.
+// line whose capped loss against the best is smallest once each line gets a
+// handicap drawn from `random`; 0 at full strength, where nothing is drawn.
 int levelChoice(int level, const int* values, int count, randomSource* random);
 
 }  // namespace engine
