@@ -71,6 +71,26 @@ row perft_no_depth 2 - "vadav-talvo: perft needs a depth after 'perft'" -- perft
 row perft_divide_no_depth 2 - ".*after '--divide'" -- perft --divide
 row perft_fen_first 2 - ".*perft depth must be 1 to 64, not 'rnbqkbnr.*" -- perft "$start" 3
 row perft_bad_fen 2 - "vadav-talvo: malformed FEN; usage: vadav-talvo perft .*" -- perft 2 not a position
+row skill_then_help 0 'README: .*' - -- --skill 3 --help
+row skill_leaves_bench 0 '[1-9][0-9]* nodes [0-9]+ nps' 'start +depth  2  nodes .*' -- --skill 0 bench 2
+row skill_no_number 2 - "vadav-talvo: a number must follow '--skill'" -- --skill
+row skill_too_high 2 - "vadav-talvo: Skill Level takes a number from 0 to 20, not '21'" -- --skill 21
+row skill_text 2 - "vadav-talvo: --skill takes a level from 0 to 20, not 'five'" -- --skill five
+row elo_text 2 - "vadav-talvo: --elo takes a number, not 'strong'" -- --elo strong
+row elo_out_of_range 2 - "vadav-talvo: UCI_Elo takes a number of Elo from [0-9]+ to [0-9]+, not '99999'" -- --elo 99999
+
+# --skill and --elo are the protocol modes' start-up values.
+uci=$(printf 'uci\nquit\n' | "$program" --skill 4 2>&1)
+elo_min=$("$program" --help | sed -n 's/.*play at about ELO (\([0-9]*\) to \([0-9]*\)).*/\1/p')
+uci_elo=$(printf 'uci\nquit\n' | "$program" --elo "$elo_min" 2>&1)
+if ! grep -qx 'option name Skill Level type spin default 4 min 0 max 20' <<<"$uci" ||
+  ! grep -qx 'option name UCI_LimitStrength type check default true' <<<"$uci_elo" ||
+  ! grep -qx "option name UCI_Elo type spin default $elo_min min $elo_min max [0-9]*" <<<"$uci_elo"; then
+  echo "FAIL level_defaults: --skill 4 gave '$(grep Skill <<<"$uci")', --elo $elo_min gave '$(grep UCI_ <<<"$uci_elo")'"
+  failures=$((failures + 1))
+else
+  echo "ok   level_defaults"
+fi
 
 # bench: standard output holds only the last line, and its node count is the
 # one the report on standard error gives.
