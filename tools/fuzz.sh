@@ -3,6 +3,7 @@
 # UndefinedBehaviorSanitizer in build-fuzz/, then fuzzes one of them:
 #
 #   tools/fuzz.sh <setboard|protocol|console|uci> [seconds] [more libFuzzer flags]
+#   FUZZ_THREADS=2 tools/fuzz.sh uci 600    # every UCI run searches on two threads
 #
 # The run starts from a copy of tests/fuzz/corpus/<target> kept in
 # build-fuzz/corpus-<target>, so it grows from run to run without touching

@@ -86,6 +86,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   s->readMore = readUntilEmpty;
   s->depthCap = SEARCH_DEPTH;
   s->timeCap = SEARCH_MILLIS;
+  // FUZZ_THREADS=N starts every run with N search threads, as "setoption
+  // name Threads" would; a run may still change it.
+  static const int threads = [] {
+    const char* text = std::getenv("FUZZ_THREADS");
+    const int n = text ? std::atoi(text) : 1;
+    return n >= 1 && n <= MAX_THREADS ? n : 1;
+  }();
+  setEngineThreads(threads);
+  s->options.threads = threads;
 
   std::vector<std::string> duringLines;
   std::string queued = splitInput(data, size, &duringLines);
