@@ -156,6 +156,15 @@ int probeHash(const transpositionTable& table, int depth, int alpha, int beta, u
   return NOVAL;
 }
 
+int tableMove(const transpositionTable& table, std::uint64_t key) {
+  const unsigned keyLow = static_cast<unsigned>(key), keyHigh = static_cast<unsigned>(key >> 32);
+  const hashEntry& entry = table.slots[keyLow & table.mask];
+  if (load(entry.keyLow) != keyLow) return NOVAL;
+  const slotView slot = read(entry);
+  if (slot.keyLow != keyLow || slot.keyHigh != keyHigh || slot.value == ILLEGALVAL) return NOVAL;
+  return slot.bestMove;
+}
+
 void recordHash(transpositionTable& table, int origin, unsigned keyLow, unsigned keyHigh, int depth, int bound,
                 char engineSide, int value, int singleReply, const move* bestMove) {
   if (value == NOVAL) return;

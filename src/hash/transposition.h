@@ -86,6 +86,10 @@ void clearTransposition(transpositionTable* table);
 // How many of the first 1000 slots hold a position, 0..1000.
 int transpositionPermill(const transpositionTable& table);
 
+// The move the table keeps for the position with this key, as a
+// compactMove, or NOVAL when it keeps none.
+int tableMove(const transpositionTable& table, std::uint64_t key);
+
 // An answer usable as the node's value, ILLEGALVAL, or NOVAL for none. When
 // the slot holds the position but does not answer, its move goes to
 // *hashMove and a set single-reply flag to *singleReply (either may be null).

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <vector>
 
 #include "eval/material.h"
@@ -10,6 +11,7 @@
 #include "movegen/generate.h"
 #include "platform/platform.h"
 #include "rules/check.h"
+#include "rules/legality.h"
 #include "search/levels.h"
 #include "search/minimax.h"
 #include "search/threads.h"
@@ -61,6 +63,38 @@ int lineTaken(const std::vector<rankedLine>& lines, int compact) {
   return 0;
 }
 
+// A further line often ends at its first move: the positions after it were
+// searched for the lines before and the table answers them. It goes on along
+// the table's moves while they are legal and lead to positions not yet on it.
+void extendFromTable(const transpositionTable& table, const char* rootBoard, move lastMove, char side,
+                     searchLine* line) {
+  if (line->moveCount < 1) return;
+  char board[64];
+  std::memcpy(board, rootBoard, sizeof board);
+  std::uint64_t keys[MAX_LINE + 1];
+  keys[0] = generateHashKey(board, lastMove, side);
+  move previous = lastMove;
+  for (int i = 0; i < line->moveCount; ++i) {
+    keys[i + 1] = modifyHashKey(keys[i], line->moves[i]);
+    executeMove(board, line->moves[i]);
+    previous = line->moves[i];
+  }
+  while (line->moveCount < MAX_LINE) {
+    const int compact = tableMove(table, keys[line->moveCount]);
+    if (compact == NOVAL || (static_cast<unsigned>(compact) & 0xF8F8F8F8u) != 0) return;
+    const move next = makeMoveFromCompact(compact, previous, board);
+    if (!isLegal(next, board, previous)) return;
+    const std::uint64_t key = modifyHashKey(keys[line->moveCount], next);
+    for (int i = 0; i <= line->moveCount; ++i) {
+      if (keys[i] == key) return;
+    }
+    executeMove(board, next);
+    line->moves[line->moveCount++] = next;
+    keys[line->moveCount] = key;
+    previous = next;
+  }
+}
+
 // Lines 2 onwards of the iteration at `depth`: each the best of the allowed
 // root moves that no line before it starts with, searched with the full
 // window. Stops at an interrupt, the deadline or a deeper team iteration,
@@ -88,6 +122,7 @@ void searchFurtherLines(searchContext* ctx, rootLines* lines, int wanted, move l
       break;
     }
     found.selDepth = ctx->selDepth;
+    extendFromTable(*ctx->table, ctx->board, lastMove, ctx->engineSide, &found.line);
     lines->current.push_back(found);
   }
   ctx->rootMoves = givenMoves;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "rules/legality.h"
 #include "search/driver.h"
 #include "search/levels.h"
+#include "state/make_move.h"
 #include "support/setup.h"
 
 namespace engine {
@@ -67,14 +69,15 @@ struct LinesCase {
   int depth;
   int expected;  // lines per depth: fewer when there are fewer legal moves
   const char* firstMove;  // the best line's move at the last depth, or null for any
+  int continued;          // 1: from depth 2 on, every line shows a reply to its move
 };
 void PrintTo(const LinesCase& c, std::ostream* os) { *os << c.name; }
 
 const LinesCase kLinesCases[] = {
-    {"italian, three lines", "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 3, 5, 3, nullptr},
-    {"mate in one comes first", "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", 4, 3, 4, "a1a8"},
-    {"three legal moves for five lines", "7k/p7/8/8/8/8/8/K5R1 b - - 0 1", 5, 4, 3, nullptr},
-    {"a bare king with two moves", "8/8/8/8/8/2k5/8/K7 w - - 0 1", 8, 4, 2, nullptr},
+    {"italian, three lines", "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 3, 5, 3, nullptr, 1},
+    {"mate in one comes first", "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", 4, 3, 4, "a1a8", 0},
+    {"three legal moves for five lines", "7k/p7/8/8/8/8/8/K5R1 b - - 0 1", 5, 4, 3, nullptr, 0},
+    {"a bare king with two moves", "8/8/8/8/8/2k5/8/K7 w - - 0 1", 8, 4, 2, nullptr, 0},
 };
 
 class SeveralLines : public testing::TestWithParam<LinesCase> {};
@@ -109,6 +112,20 @@ TEST_P(SeveralLines, EachDepthShowsItsLinesBestFirstAndPlaysTheFirst) {
       ASSERT_GE(l.line.moveCount, 1);
       EXPECT_EQ(text(l.line.moves[0]), text(l.report.best));
       EXPECT_EQ(isLegal(l.report.best, s.board, s.lastMove), 1) << text(l.report.best);
+      // The whole line is a game that can be played from the position.
+      char board[64];
+      std::memcpy(board, s.board, sizeof board);
+      move previous = s.lastMove;
+      for (int m = 0; m < l.line.moveCount; ++m) {
+        ASSERT_EQ(isLegal(l.line.moves[m], board, previous), 1) << "move " << m + 1 << " of line " << i + 1;
+        executeMove(board, l.line.moves[m]);
+        previous = l.line.moves[m];
+      }
+      // The positions after a further line's move were searched for the
+      // lines before it; the table carries the line on from there.
+      if (c.continued && depth >= 2) {
+        EXPECT_GE(l.line.moveCount, 2) << "line " << i + 1;
+      }
       firstMoves.insert(text(l.report.best));
       if (i > 0) {
         EXPECT_LE(l.report.value, group[i - 1].report.value);
