@@ -9,12 +9,17 @@ int levelForElo(int elo) {
   return level;
 }
 
-int levelDepth(int level) { return 1 + level * 8 / (FULL_STRENGTH - 1); }
+// The levels climb in steps of two thirds of a ply-and-handicap unit, so
+// that full strength is reached at the top instead of two thirds of the way
+// up; the figures are integers of that step: levelDepth rises by 16/57 of a
+// ply a level, the handicap shrinks as the square of (57 - 2 * level), the
+// time share grows by a thirtieth a level.
+int levelDepth(int level) { return 1 + 16 * level / 57; }
 
 int levelHandicap(int level) {
   if (level >= FULL_STRENGTH) return 0;
-  const int below = FULL_STRENGTH - 1 - level;  // 0 at level 19
-  return 6000 * below * below / ((FULL_STRENGTH - 1) * (FULL_STRENGTH - 1));
+  const int below = 57 - 2 * level;
+  return 6000 * below * below / (57 * 57);
 }
 
 searchLimits limitsAtLevel(const searchLimits& limits, int level) {
@@ -23,7 +28,7 @@ searchLimits limitsAtLevel(const searchLimits& limits, int level) {
   if (level < 0) level = 0;
   if (weaker.maxDepth > levelDepth(level)) weaker.maxDepth = levelDepth(level);
   // A weak level answers sooner, never later, than full strength would.
-  if (weaker.timeBudget != NO_TIME_LIMIT) weaker.timeBudget = weaker.timeBudget * (level + 1) / FULL_STRENGTH;
+  if (weaker.timeBudget != NO_TIME_LIMIT) weaker.timeBudget = weaker.timeBudget * (2 * level + 3) / 60;
   if (weaker.lineCount < LEVEL_LINES) weaker.lineCount = LEVEL_LINES;
   return weaker;
 }

@@ -30,7 +30,7 @@ inline constexpr int LEVEL_LINES = 4;
 // FULL_STRENGTH (or above) changes nothing.
 searchLimits limitsAtLevel(const searchLimits& limits, int level);
 
-// Deepest iteration at `level`: 1 at level 0, 9 at level 19.
+// Deepest iteration at `level`: 1 at level 0, 6 at level 19.
 int levelDepth(int level);
 
 // The largest handicap, in the engine's value units (a pawn is 1000), that
