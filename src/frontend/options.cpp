@@ -50,7 +50,8 @@ const optionRow rows[] = {
      "strength level; 20 is full strength"},
     {"UCI_LimitStrength", CHECK_OPTION, 0, 0, 1, nullptr, &engineOptions::limitStrength, nullptr,
      "play at the strength UCI_Elo names"},
-    {"UCI_Elo", SPIN_OPTION, LEVEL_ELO[LEVEL_ELO_DEFAULT], LEVEL_ELO[0], LEVEL_ELO[FULL_STRENGTH - 1], "Elo",
+    {"UCI_Elo", SPIN_OPTION, LEVEL_ELO[LEVEL_ELO_DEFAULT], LEVEL_ELO[LOWEST_RATED_LEVEL],
+     LEVEL_ELO[FULL_STRENGTH - 1], "Elo",
      &engineOptions::elo, nullptr, "strength with UCI_LimitStrength on"},
 };
 // clang-format on

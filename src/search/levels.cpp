@@ -4,7 +4,7 @@
 namespace engine {
 
 int levelForElo(int elo) {
-  int level = 0;
+  int level = LOWEST_RATED_LEVEL;
   while (level + 1 < FULL_STRENGTH && LEVEL_ELO[level + 1] <= elo) ++level;
   return level;
 }

@@ -13,13 +13,20 @@ namespace engine {
 
 // The strength of each level below full strength on the Elo scale of the
 // limited-strength mode of a reference engine, as tools/level-calibration
-// measures it; UCI_Elo asks for a level by this scale. PROVISIONAL.
-inline constexpr int LEVEL_ELO[FULL_STRENGTH] = {800,  870,  940,  1010, 1080, 1150, 1220, 1290, 1360, 1430,
-                                                 1500, 1570, 1640, 1710, 1780, 1850, 1920, 1990, 2060, 2130};
+// measured it at 10 s + 0.1 s a game (docs/levels.md): the ratings of the
+// levels measured (6, 9, 12, 15, 18, 19), straight lines between them. 18
+// and 19 measured in reverse order within their intervals and share their
+// pooled rating. UCI_Elo asks for a level by this scale. The levels below
+// LOWEST_RATED_LEVEL lost every game to the weakest reference there is and
+// have no rating (0 here).
+inline constexpr int LOWEST_RATED_LEVEL = 6;
+inline constexpr int LEVEL_ELO[FULL_STRENGTH] = {0,    0,    0,    0,    0,    0,    1159, 1224, 1288, 1353,
+                                                 1395, 1437, 1479, 1506, 1532, 1559, 1622, 1685, 1748, 1748};
 // The level whose Elo UCI_Elo starts at.
-inline constexpr int LEVEL_ELO_DEFAULT = 10;
+inline constexpr int LEVEL_ELO_DEFAULT = 12;
 
-// The strongest level whose Elo is at most `elo` (level 0 below them all).
+// The strongest rated level whose Elo is at most `elo`, LOWEST_RATED_LEVEL
+// below them all (of two levels rated alike, the stronger).
 int levelForElo(int elo);
 
 // Root lines a weakened level chooses among.

@@ -228,6 +228,26 @@ TEST(Levels, LowLevelsSometimesMissAFreePieceHighLevelsNever) {
   for (int level : {14, 19, FULL_STRENGTH}) EXPECT_EQ(missesAtLevel(level, 3), 0) << "level " << level;
 }
 
+TEST(LevelElo, RatedLevelsRiseAndEachEloNamesTheStrongestLevelBelowIt) {
+  for (int level = 0; level < LOWEST_RATED_LEVEL; ++level) EXPECT_EQ(LEVEL_ELO[level], 0) << level;
+  for (int level = LOWEST_RATED_LEVEL; level < FULL_STRENGTH; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    if (level > LOWEST_RATED_LEVEL) {
+      EXPECT_GE(LEVEL_ELO[level], LEVEL_ELO[level - 1]);
+    }
+    // Its own Elo names it, or a stronger level rated alike.
+    const int named = levelForElo(LEVEL_ELO[level]);
+    EXPECT_GE(named, level);
+    EXPECT_EQ(LEVEL_ELO[named], LEVEL_ELO[level]);
+    if (level + 1 < FULL_STRENGTH && LEVEL_ELO[level + 1] > LEVEL_ELO[level]) {
+      EXPECT_EQ(levelForElo(LEVEL_ELO[level + 1] - 1), level);
+    }
+  }
+  EXPECT_EQ(levelForElo(0), LOWEST_RATED_LEVEL);
+  EXPECT_EQ(levelForElo(100000), FULL_STRENGTH - 1) << "UCI_Elo never reaches full strength";
+  EXPECT_GE(LEVEL_ELO_DEFAULT, LOWEST_RATED_LEVEL);
+}
+
 TEST(Levels, AChoiceRepeatsWithItsSeed) {
   const int values[] = {3000, 200, 0, -100};
   for (int level : {0, 5, 10}) {
