@@ -81,7 +81,7 @@ void extendFromTable(const transpositionTable& table, const char* rootBoard, mov
   }
   while (line->moveCount < MAX_LINE) {
     const int compact = tableMove(table, keys[line->moveCount]);
-    if (compact == NOVAL || (static_cast<unsigned>(compact) & 0xF8F8F8F8u) != 0) return;
+    if (compact == NOVAL || !compactOnBoard(compact)) return;
     const move next = makeMoveFromCompact(compact, previous, board);
     if (!isLegal(next, board, previous)) return;
     const std::uint64_t key = modifyHashKey(keys[line->moveCount], next);

@@ -72,12 +72,6 @@ int leftOwnKingAttacked(move lastMove, int moverWasInCheck, char mover, const ch
   return moverLeftInCheck(lastMove, moverWasInCheck, mover, board, kingsOf(data));
 }
 
-// A table move is only trusted once its squares are on the board.
-int compactOnBoard(int compact) {
-  const unsigned packed = static_cast<unsigned>(compact);
-  return (packed & 0xF8F8F8F8u) == 0;
-}
-
 // The table's move as a record, when its squares are on the board and it is
 // legal here; 0 otherwise.
 int usableTableMove(int hashMove, move lastMove, char* board, move* candidate, moveStack* stack) {

@@ -105,6 +105,10 @@ inline castlingRook castlingRookOf(char piece, int from, int toFile) {
 // makeMove for the four coordinates packed in a compactMove.
 move makeMoveFromCompact(int compactMove, move lastMove, const char* board);
 
+// 1 when the four coordinates packed in `compact` are all on the board, as
+// a move read back from the table must be before it is trusted.
+inline int compactOnBoard(int compact) { return (static_cast<unsigned>(compact) & 0xF8F8F8F8u) == 0; }
+
 int makeCompactMove(int fromFile, int fromRank, int toFile, int toRank);
 int makeCompactMoveTarget(int fromFile, int fromRank, int toFile, int toRank);
 
