@@ -23,22 +23,6 @@ namespace engine {
 
 namespace {
 
-// The expected reply to `best`, when the last line has one and it is legal.
-int ponderMove(const gameRecord& game, const move& best, const searchLine& line, move* reply) {
-  if (line.moveCount < 2 || !sameSquares(line.moves[0], best)) return 0;
-  char board[64];
-  std::memcpy(board, game.board, sizeof board);
-  executeMove(board, best);
-  const move candidate = line.moves[1];
-  if (candidate.fromFile < 0 || candidate.fromFile > 7 || candidate.toFile < 0 || candidate.toFile > 7 ||
-      candidate.fromRank < 0 || candidate.fromRank > 7 || candidate.toRank < 0 || candidate.toRank > 7) {
-    return 0;
-  }
-  if (!isLegal(candidate, board, best)) return 0;
-  *reply = candidate;
-  return 1;
-}
-
 int isGoKeyword(const std::string& word) {
   static const char* const keywords[] = {"wtime", "btime",    "winc",   "binc",        "movestogo", "movetime", "depth",
                                          "nodes", "infinite", "ponder", "searchmoves", "mate",      "perft"};
@@ -215,18 +199,17 @@ int goCommand(uciSession* s, const char* arguments) {
     std::printf("bestmove 0000\n");
     return 1;
   }
-  if (search.reported) {
+  // The move played with its line, whose second move is the reply to ponder on.
+  const int lineShown = search.hasPlayed && sameSquares(search.playedLine.moves[0], best);
+  if (lineShown) {
     char text[1024];
-    const std::int64_t nodes = search.summarised ? search.summary.nodes : search.last.nodes;
-    const std::int64_t elapsed = search.summarised ? search.summary.elapsed : search.last.elapsed;
-    formatInfo(text, sizeof text, search.last, search.lastLine, nodes, elapsed);
+    formatInfo(text, sizeof text, search.played, search.playedLine, search.summary.nodes, search.summary.elapsed);
     std::printf("%s\n", text);
   }
   char bestText[MOVE_TEXT_SIZE], replyText[MOVE_TEXT_SIZE];
   writeMove(bestText, best, WITH_PROMOTION);
-  move reply;
-  if (search.reported && ponderMove(s->game, best, search.lastLine, &reply)) {
-    writeMove(replyText, reply, WITH_PROMOTION);
+  if (lineShown && search.playedLine.moveCount >= 2) {
+    writeMove(replyText, search.playedLine.moves[1], WITH_PROMOTION);
     std::printf("bestmove %s ponder %s\n", bestText, replyText);
   } else {
     std::printf("bestmove %s\n", bestText);

@@ -61,19 +61,11 @@ void formatInfo(char* out, int capacity, const iterationReport& report, const se
   }
 }
 
-void uciIterationDone(const iterationReport& report, void* frontEnd) {
-  auto* search = static_cast<uciSearch*>(frontEnd);
+void uciIterationDone(const iterationReport& report, void* /*frontEnd*/) {
   // A short search shows only exact values: a value outside the window is
   // searched again at once, and its bound would only flash past (or be
-  // taken for the score). The line before "bestmove" repeats the last line shown.
+  // taken for the score). The line before "bestmove" is the move played.
   if (report.outsideWindow && report.elapsed < UCI_BOUND_LINES_AFTER) return;
-  // With several lines the best one is repeated and played.
-  if (report.lineRank == 1) {
-    search->last = report;
-    search->lastLine = *report.line;
-    search->last.line = &search->lastLine;
-    ++search->reported;
-  }
   char text[1024];
   formatInfo(text, sizeof text, report, *report.line, report.nodes, report.elapsed);
   std::printf("%s\n", text);
@@ -83,6 +75,12 @@ void uciSearchDone(const searchSummary& summary, void* frontEnd) {
   auto* search = static_cast<uciSearch*>(frontEnd);
   search->summary = summary;
   search->summarised = 1;
+  search->hasPlayed = summary.played != nullptr;
+  if (!search->hasPlayed) return;
+  search->played = *summary.played;
+  search->playedLine = *summary.played->line;
+  search->played.line = &search->playedLine;
+  search->summary.played = &search->played;
 }
 
 void uciNotice(const char* text, void* /*frontEnd*/) {

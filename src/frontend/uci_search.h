@@ -18,11 +18,11 @@ struct uciSearch {
   std::int64_t ponderBudget;  // the budget that "ponderhit" starts, or NO_TIME_LIMIT
   int endedByLine;            // a line ended the search: no more waiting
   int quit;                   // "quit" is queued or the input has ended
-  int reported;               // iterations shown so far
-  iterationReport last;       // the last of them, its line copied below
-  searchLine lastLine;
   searchSummary summary;
   int summarised;
+  int hasPlayed;             // the search told the move it plays, with its line
+  iterationReport played;    // that move's report, its line copied below
+  searchLine playedLine;
 };
 
 }  // namespace engine

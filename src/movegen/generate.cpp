@@ -313,7 +313,9 @@ int legalMoves(char* board, move lastMove, char side, kingSquares kings, move* m
   int kept = 0;
   for (int i = 0; i < n; ++i) {
     const move m = moveTop[i];
-    if (!isMoveIntoCheck(board, m, side, kings)) moveTop[kept++] = m;
+    if (isMoveIntoCheck(board, m, side, kings)) continue;
+    sortTop[kept] = sortTop[i];
+    moveTop[kept++] = m;
   }
   return kept;
 }

@@ -39,7 +39,9 @@ int pseudoLegalMoves(move lastMove, move* moveTop, char* board, char side, int* 
 int tacticalgen(move lastMove, move* moveTop, int* sortTop, char* board, char side, int* status);
 
 // The legal moves of the position, whose kings stand on `kings`, written at
-// `moveTop` in generation order; returns their number.
+// `moveTop` in generation order with their ordering values (no hash move,
+// no line) beside them at `sortTop`; returns their number. Both need room
+// for MOVE_STACK_HEADROOM entries.
 int legalMoves(char* board, move lastMove, char side, kingSquares kings, move* moveTop, int* sortTop);
 
 // Ordering value of a move: 2147483647 for the hash move. The stack's line

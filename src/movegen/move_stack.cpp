@@ -2,7 +2,11 @@
 #include "movegen/move_stack.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <functional>
+
+#include "state/make_move.h"
 
 namespace engine {
 
@@ -114,6 +118,14 @@ void prependLine(searchLine* line, move first, const searchLine* rest) {
   // Copy from the end so that `line` may be `rest` itself.
   for (int i = count; i > 0; --i) line->moves[i] = rest->moves[i - 1];
   line->moves[0] = first;
+  line->moveCount = count + 1;
+}
+
+void prependLine(valueLine* line, move first, const valueLine* rest) {
+  int count = rest->moveCount;
+  if (count > MAX_LINE - 1) count = MAX_LINE - 1;
+  std::memmove(line->moves + 1, rest->moves, static_cast<std::size_t>(count) * sizeof(int));
+  line->moves[0] = makeCompactMove(first.fromFile, first.fromRank, first.toFile, first.toRank);
   line->moveCount = count + 1;
 }
 

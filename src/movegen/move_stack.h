@@ -14,11 +14,30 @@ inline constexpr int MOVE_STACK_SIZE = 5120;
 inline constexpr int MAX_LINE = 64;
 
 // A principal variation: moveCount moves from the position where it starts.
+// As the search builds it (the order line below), a node's line keeps what
+// a child searched before the best one left there whenever the best child
+// adds nothing of its own, so its tail may belong to another position; the
+// next search orders its moves by it as it stands. The lines shown are
+// rebuilt from valueLines and checked.
 struct searchLine {
   int moveCount;
   move moves[MAX_LINE];
 };
 static_assert(sizeof(searchLine) == sizeof(int) + MAX_LINE * sizeof(move), "a line is a count and room for 64 moves");
+
+// The line a node's value comes from, as compactMoves (the search promotes
+// to a queen only, so the squares tell the move). Emptied before every
+// child is searched, so it holds nothing but the moves below the best child.
+struct valueLine {
+  int moveCount;
+  int moves[MAX_LINE];
+};
+
+// What a node builds for its parent: both lines.
+struct nodeLines {
+  searchLine order;  // the line the next search orders its moves by
+  valueLine value;   // the line of the node's value
+};
 
 // One search's stack. It is large: give it a home on the heap, not on a
 // thread's stack. Nothing in it needs setting up but the line, which starts
@@ -63,5 +82,6 @@ move nextInOrder(move* moves, int* values, int n, moveOrder* order, int* followi
 
 // A line of `first` followed by the moves of `rest`, cut at MAX_LINE moves.
 void prependLine(searchLine* line, move first, const searchLine* rest);
+void prependLine(valueLine* line, move first, const valueLine* rest);
 
 }  // namespace engine

@@ -50,4 +50,30 @@ int insufficientMaterial(const char* board) {
   return total < MINMATINGVAL;
 }
 
+int deadMaterial(const char* board) {
+  int minors = 0, knights = 0;
+  int bishopColours = 0;  // bit 0: a bishop on a dark square, bit 1: on a light one
+  for (int square = 0; square < 64; ++square) {
+    switch (board[square]) {
+      case '-':
+      case 'K':
+      case 'k':
+        break;
+      case 'N':
+      case 'n':
+        ++minors;
+        ++knights;
+        break;
+      case 'B':
+      case 'b':
+        ++minors;
+        bishopColours |= 1 << ((square / 8 + square % 8) & 1);
+        break;
+      default:
+        return 0;
+    }
+  }
+  return minors <= 1 || (knights == 0 && bishopColours != 3);
+}
+
 }  // namespace engine

@@ -23,4 +23,10 @@ int isMate(char* board, move lastMove);
 // 1 when no pawn is left and all pieces together are worth less than MINMATINGVAL.
 int insufficientMaterial(const char* board);
 
+// 1 when no sequence of legal moves can end in mate, whatever either side
+// plays: kings alone, with one knight or bishop, or with bishops that all
+// stand on squares of one colour. Narrower than insufficientMaterial, which
+// also gives up won endings the engine cannot force.
+int deadMaterial(const char* board);
+
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "rules/legality.h"
 #include "search/levels.h"
 #include "search/minimax.h"
+#include "search/shown_line.h"
 #include "search/threads.h"
 #include "state/make_move.h"
 #include "state/position.h"
@@ -39,21 +40,78 @@ std::unique_ptr<searchState> makeSearchState(transpositionTable* table, const ra
 
 namespace {
 
-// One root line of an iteration.
+// One root line of an iteration, as the search found it.
 struct rankedLine {
   int value;
   int selDepth;
   move best;
-  searchLine line;
+  nodeLines lines;
 };
+
+// A result as it is shown: its report, and the line the report points at
+// once handed out.
+struct shownResult {
+  iterationReport report{};
+  searchLine line{};
+};
+
+iterationReport handOut(const shownResult& result) {
+  iterationReport out = result.report;
+  out.line = &result.line;
+  return out;
+}
+
+int sameSquares(const move& a, const move& b) {
+  return a.fromFile == b.fromFile && a.fromRank == b.fromRank && a.toFile == b.toFile && a.toRank == b.toRank;
+}
+
+// Fits a report to its line: the line starts with the move (a root move is
+// legal, so only a line cut before its first move lacks it), and the
+// deepest ply reached is at least the line's length.
+void settle(shownResult* result) {
+  if (result->line.moveCount == 0 || !sameSquares(result->line.moves[0], result->report.best)) {
+    result->line.moves[0] = result->report.best;
+    result->line.moveCount = 1;
+  }
+  if (result->report.selDepth < result->line.moveCount) result->report.selDepth = result->line.moveCount;
+}
+
+// The shown form of a line the search found, under the report `base`.
+shownResult showFound(const lineRoot& root, const iterationReport& base, const rankedLine& found) {
+  shownResult result{base, {}};
+  result.report.best = found.best;
+  result.report.value = found.value;
+  result.report.selDepth = found.selDepth;
+  showLine(root, found.lines.value.moves, found.lines.value.moveCount, &result.report.value, &result.line);
+  settle(&result);
+  return result;
+}
+
+// The move kept after a fall below the window, with the line it was shown
+// with and the new bound.
+shownResult showKept(const lineRoot& root, const iterationReport& base, const shownResult& kept) {
+  shownResult result{base, {}};
+  showLine(root, kept.line, &result.report.value, &result.line);
+  settle(&result);
+  return result;
+}
+
+// Line `rank` of `count`; with one line, the report as it stands.
+void report(const searchHooks* hooks, const shownResult& result, int rank, int count) {
+  if (!hooks || !hooks->iterationDone) return;
+  iterationReport out = handOut(result);
+  out.lineRank = rank;
+  out.lineCount = count;
+  hooks->iterationDone(out, hooks->frontEnd);
+}
 
 // What one search keeps between its iterations for several root lines.
 struct rootLines {
-  std::vector<int> allowed;         // the root moves the search may play, as compactMoves
-  std::vector<int> rest;            // those not yet the best move of a line
-  std::vector<rankedLine> current;  // the lines of the iteration under way
-  std::vector<rankedLine> shown;    // the lines of the last iteration reported in full
-  int shownDepth = 0;               // and its depth
+  std::vector<int> allowed;           // the root moves the search may play, as compactMoves
+  std::vector<int> rest;              // those not yet the best move of a line
+  std::vector<rankedLine> current;    // the lines of the iteration under way
+  std::vector<int> shownValues;       // the values the search found for the lines of the last iteration shown
+  std::vector<shownResult> shown;     // and those lines as shown, best first
 };
 
 int lineTaken(const std::vector<rankedLine>& lines, int compact) {
@@ -64,8 +122,9 @@ int lineTaken(const std::vector<rankedLine>& lines, int compact) {
 }
 
 // A further line often ends at its first move: the positions after it were
-// searched for the lines before and the table answers them. It goes on along
-// the table's moves while they are legal and lead to positions not yet on it.
+// searched for the lines before and the table answers them. Its order line
+// goes on along the table's moves while they are legal and lead to
+// positions not yet on it, for the move ordering of the next search.
 void extendFromTable(const transpositionTable& table, const char* rootBoard, move lastMove, char side,
                      searchLine* line) {
   if (line->moveCount < 1) return;
@@ -97,14 +156,18 @@ void extendFromTable(const transpositionTable& table, const char* rootBoard, mov
 
 // Lines 2 onwards of the iteration at `depth`: each the best of the allowed
 // root moves that no line before it starts with, searched with the full
-// window. Stops at an interrupt, the deadline or a deeper team iteration,
-// keeping the lines finished.
+// window. Stops at an interrupt or the deadline, keeping the lines
+// finished. A deeper iteration of the team does not end them: the lines of
+// one depth are shown together or not at all.
 void searchFurtherLines(searchContext* ctx, rootLines* lines, int wanted, move lastMove, int depth, std::uint64_t rootKey,
                         positionHistory* history) {
   const int* const givenMoves = ctx->rootMoves;
   const int givenCount = ctx->rootMoveCount;
+  const std::atomic<int>* const teamDepth = ctx->teamDepth;
+  ctx->teamDepth = nullptr;
+  ctx->overtaken = 0;
   moveStack& stack = *ctx->stack;
-  while (static_cast<int>(lines->current.size()) < wanted && !ctx->state->interrupt && !ctx->overtaken) {
+  while (static_cast<int>(lines->current.size()) < wanted && !ctx->state->interrupt) {
     lines->rest.clear();
     for (int compact : lines->allowed) {
       if (!lineTaken(lines->current, compact)) lines->rest.push_back(compact);
@@ -116,29 +179,15 @@ void searchFurtherLines(searchContext* ctx, rootLines* lines, int wanted, move l
     rankedLine found{};
     found.best = noMove();
     miniMax(ctx, lastMove, stack.movelist, stack.sortvallist, 1, 0, depth, -INT_MAX, INT_MAX, &found.best, &found.value,
-            rootKey, history, 0, &found.line);
-    if (found.value == NOVAL || found.value == ILLEGALVAL || isNoMove(found.best) || ctx->state->interrupt ||
-        ctx->overtaken) {
-      break;
-    }
+            rootKey, history, 0, &found.lines);
+    if (found.value == NOVAL || found.value == ILLEGALVAL || isNoMove(found.best) || ctx->state->interrupt) break;
     found.selDepth = ctx->selDepth;
-    extendFromTable(*ctx->table, ctx->board, lastMove, ctx->engineSide, &found.line);
+    extendFromTable(*ctx->table, ctx->board, lastMove, ctx->engineSide, &found.lines.order);
     lines->current.push_back(found);
   }
   ctx->rootMoves = givenMoves;
   ctx->rootMoveCount = givenCount;
-}
-
-void reportLine(const searchHooks* hooks, const iterationReport& base, const rankedLine& line, int rank, int count) {
-  if (!hooks || !hooks->iterationDone) return;
-  iterationReport report = base;
-  report.selDepth = line.selDepth;
-  report.value = line.value;
-  report.best = line.best;
-  report.line = &line.line;
-  report.lineRank = rank;
-  report.lineCount = count;
-  hooks->iterationDone(report, hooks->frontEnd);
+  ctx->teamDepth = teamDepth;
 }
 
 }  // namespace
@@ -163,8 +212,10 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
   if (first == legal) return noMove();
   move working = rootMoves[first];
   move saved = working;
-  // Several lines need the allowed root moves kept: the search overwrites the list.
+  // Several lines need the allowed root moves kept: the search overwrites the
+  // list. A level searches more lines than it shows.
   const int wantedLines = limits.lineCount > 1 ? limits.lineCount : 1;
+  const int shownLines = given.lineCount > 1 ? given.lineCount : 1;
   rootLines lines;
   if (wantedLines > 1) {
     for (int i = first; i < legal; ++i) {
@@ -186,14 +237,20 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
   const int lastDepth = limits.maxDepth < MAX_ITERATION_DEPTH ? limits.maxDepth : MAX_ITERATION_DEPTH;
   state->interrupt = 0;
   stack.nodes = 0;
-  searchLine rootLine;
-  rootLine.moveCount = 0;
+  nodeLines rootLine;
+  rootLine.order.moveCount = 0;
   std::int64_t now;
   searchTeam* const team = state->team && state->team->size() > 0 ? state->team : nullptr;
   if (team) team->start(board, lastMove, engineSide, limits, *history);
   ctx.team = team;
   teamIterations* const shared = team ? &team->iterations() : state->iterations;
   if (shared) ctx.teamDepth = shared->depthFlag();
+  // The lines shown are checked against the game as it stands, and the
+  // move played keeps the line it was last shown with. A helper shows nothing.
+  const lineRoot root{board, lastMove, engineSide, history, state->table};
+  const int showing = hooks && (hooks->iterationDone || hooks->searchDone);
+  shownResult played;
+  int havePlayed = 0;
 
   // 2. Iterations. One overtaken by another search of the team becomes that
   // search's deeper iteration, inside the window by construction.
@@ -201,6 +258,7 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
     ctx.selDepth = 0;
     ctx.iterationDepth = depth;
     ctx.overtaken = 0;
+    rootLine.value.moveCount = 0;
     miniMax(&ctx, lastMove, rootMoves, stack.sortvallist, 1, 0, depth, alpha, beta, &working, score, rootKey, history,
             0, &rootLine);
     now = getTime();
@@ -210,20 +268,30 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
       ctx.selDepth = adopted.selDepth;
       *score = adopted.value;
       working = adopted.best;
-      rootLine = adopted.line;
+      rootLine = adopted.lines;
       alpha = -INT_MAX;
       beta = INT_MAX;
     }
     const int value = *score;
     const int outsideWindow = value < alpha || value > beta;
     if (value != NOVAL && value != ILLEGALVAL) {
-      // After a fall below the window the previous best move is kept.
-      if (value < alpha) working = saved;
+      // After a fall below the window the previous best move is kept, and
+      // shown with its line under the new bound.
+      const int fellBelow = value < alpha;
+      if (fellBelow) working = saved;
       else saved = working;
-      const iterationReport report{depth,       ctx.selDepth,    value,   outsideWindow, value < alpha,
-                                   now - start, nodesSoFar(ctx), working, &rootLine};
+      const iterationReport base{depth,       ctx.selDepth,    value,   outsideWindow, fellBelow,
+                                 now - start, nodesSoFar(ctx), working, nullptr};
       if (wantedLines == 1 || outsideWindow) {
-        if (hooks && hooks->iterationDone) hooks->iterationDone(report, hooks->frontEnd);
+        if (showing) {
+          const shownResult shown = fellBelow && havePlayed ? showKept(root, base, played)
+                                                            : showFound(root, base, {value, ctx.selDepth, working, rootLine});
+          report(hooks, shown, 1, 1);
+          if (!fellBelow) {
+            played = shown;
+            havePlayed = 1;
+          }
+        }
       } else {
         // The further lines, then every line in order of value: the best
         // of them is the iteration's.
@@ -235,14 +303,21 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
         const rankedLine& top = lines.current.front();
         *score = top.value;
         working = saved = top.best;
-        rootLine = top.line;
-        iterationReport all = report;
+        rootLine = top.lines;
+        iterationReport all = base;
         all.elapsed = now - start;
         all.nodes = nodesSoFar(ctx);
-        const int count = static_cast<int>(lines.current.size());
-        for (int i = 0; i < count; ++i) reportLine(hooks, all, lines.current[i], i + 1, count);
-        lines.shown = lines.current;
-        lines.shownDepth = depth;
+        lines.shown.clear();
+        lines.shownValues.clear();
+        for (const rankedLine& l : lines.current) {
+          lines.shown.push_back(showFound(root, all, l));
+          lines.shownValues.push_back(l.value);
+        }
+        const int count = std::min(shownLines, static_cast<int>(lines.shown.size()));
+        for (int i = 0; i < count; ++i) report(hooks, lines.shown[i], i + 1, count);
+        played = lines.shown.front();
+        played.report.lineCount = count;
+        havePlayed = 1;
       }
     }
     if (outsideWindow) {
@@ -252,9 +327,9 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
       const int kept = *score;
       if (shared && kept != NOVAL && kept != ILLEGALVAL)
         shared->publish(finishedIteration{depth, ctx.selDepth, kept, working, rootLine});
-      stack.PVline = rootLine;
-      for (int i = 0; i < rootLine.moveCount; ++i) {
-        const move& m = rootLine.moves[i];
+      stack.PVline = rootLine.order;
+      for (int i = 0; i < rootLine.order.moveCount; ++i) {
+        const move& m = rootLine.order.moves[i];
         stack.PVlinecompact[i] = makeCompactMove(m.fromFile, m.fromRank, m.toFile, m.toRank);
       }
       ++depth;
@@ -272,21 +347,29 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
   // 3. Below full strength the level picks among the last lines shown, and
   // shows the one it plays last.
   if (limits.level < FULL_STRENGTH && !lines.shown.empty()) {
-    std::vector<int> values;
-    for (const rankedLine& l : lines.shown) values.push_back(l.value);
-    const rankedLine& played =
-        lines.shown[levelChoice(limits.level, values.data(), static_cast<int>(values.size()), &state->random)];
-    saved = played.best;
-    *score = played.value;
-    const iterationReport report{lines.shownDepth, played.selDepth, played.value, 0, 0, now - start, nodesSoFar(ctx),
-                                 played.best, &played.line};
-    reportLine(hooks, report, played, 1, 1);
+    const int chosen = levelChoice(limits.level, lines.shownValues.data(), static_cast<int>(lines.shownValues.size()),
+                                   &state->random);
+    played = lines.shown[chosen];
+    played.report.elapsed = now - start;
+    played.report.nodes = nodesSoFar(ctx);
+    saved = played.report.best;
+    *score = lines.shownValues[chosen];
+    played.report.lineCount = std::min(shownLines, static_cast<int>(lines.shown.size()));
+    report(hooks, played, 1, played.report.lineCount);
   }
 
-  // 4. Summary, once the helpers have stopped: their nodes count too.
+  // 4. Summary, once the helpers have stopped: their nodes count too. The
+  // move played comes with a reply for a client that ponders.
   if (team) team->stop();
-  if (hooks && hooks->searchDone)
-    hooks->searchDone(searchSummary{depth, now - start, nodesSoFar(ctx)}, hooks->frontEnd);
+  if (hooks && hooks->searchDone) {
+    if (havePlayed) {
+      addReply(root, &played.line);
+      settle(&played);
+    }
+    const iterationReport playedReport = handOut(played);
+    hooks->searchDone(searchSummary{depth, now - start, nodesSoFar(ctx), havePlayed ? &playedReport : nullptr},
+                      hooks->frontEnd);
+  }
   return saved;
 }
 

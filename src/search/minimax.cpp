@@ -130,17 +130,18 @@ struct madeMove {
 
 void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int* sortTop, int turn, int ply, int depth,
           int alpha, int beta, move* bestMove, int* score, std::uint64_t hashKey, positionHistory* history,
-          int extensionBudget, searchLine* line);
+          int extensionBudget, nodeLines* line);
 
 // Takes a root child's value; 1 on a cut-off.
 int adoptAtRoot(searchState* state, move candidate, int value, int* score, int* alpha, int beta, int* bound,
-                move* bestMove, searchLine* line, searchLine* childLine) {
+                move* bestMove, nodeLines* line, nodeLines* childLine) {
   if (value == ILLEGALVAL || value == NOVAL) return 0;
   if (*score == NOVAL || value > *score) {
     *score = value;
     *bestMove = candidate;
-    prependLine(line, candidate, childLine);
-    childLine->moveCount = 0;
+    prependLine(&line->order, candidate, &childLine->order);
+    prependLine(&line->value, candidate, &childLine->value);
+    childLine->order.moveCount = 0;
     if (*score > beta) {
       *bound = BOUND_LOWER;
       return 1;
@@ -152,19 +153,20 @@ int adoptAtRoot(searchState* state, move candidate, int value, int* score, int* 
   } else if (value == *score && (state->random.next() & 1)) {
     // Equal root moves are chosen between at random.
     *bestMove = candidate;
-    prependLine(line, candidate, childLine);
+    prependLine(&line->order, candidate, &childLine->order);
+    prependLine(&line->value, candidate, &childLine->value);
   }
   return 0;
 }
 
 void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, int depth, int alpha, int beta,
-                move* bestMove, int* score, std::uint64_t key, positionHistory* history, searchLine* line) {
+                move* bestMove, int* score, std::uint64_t key, positionHistory* history, nodeLines* line) {
   // 1. Set-up. At depth 1 the clock is not read, so every root move is searched.
   int bound = BOUND_UPPER;
   std::int64_t now = 0;
   int hashMove = NOVAL;
-  searchLine childLine;
-  childLine.moveCount = 0;
+  nodeLines childLine;
+  childLine.order.moveCount = 0;
   positionHistory fresh;
   clearStack(&fresh);
   *score = NOVAL;
@@ -173,6 +175,7 @@ void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, 
 
   auto searchChild = [&](move candidate, move* top, int* sortTopChild) {
     int child = NOVAL;
+    childLine.value.moveCount = 0;
     node(ctx, {-1, 1, fetchAhead(*ctx->table, key, candidate)}, candidate, top, sortTopChild, -1, 1, depth, alpha, beta,
          nullptr, &child, key, stackReset(candidate) ? &fresh : history, childBudget, &childLine);
     return child;
@@ -219,7 +222,7 @@ void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, 
 
 void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int* sortTop, int turn, int ply, int depth,
           int alpha, int beta, move* bestMove, int* score, std::uint64_t hashKey, positionHistory* history,
-          int extensionBudget, searchLine* line) {
+          int extensionBudget, nodeLines* line) {
   char* const board = ctx->board;
   evalData* const data = ctx->data;
   const char engineSide = ctx->engineSide;
@@ -314,8 +317,8 @@ void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int
   int hashSearched = 0;
   int bound = turn == 1 ? BOUND_UPPER : BOUND_LOWER;
   *score = NOVAL;
-  searchLine childLine;
-  childLine.moveCount = 0;
+  nodeLines childLine;
+  childLine.order.moveCount = 0;
   positionHistory fresh;
   clearStack(&fresh);
   int child = NOVAL;
@@ -324,16 +327,19 @@ void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int
   // then stored under `origin`.
   auto searchChild = [&](move candidate, move* top, int* sortTopChild, int origin, childFacts facts) {
     child = NOVAL;
+    childLine.value.moveCount = 0;
     node(ctx, facts, candidate, top, sortTopChild, -turn, ply + 1, depth, alpha, beta, nullptr, &child, key,
          stackReset(candidate) ? &fresh : history, extensionBudget, &childLine);
     if (!isNewBest(turn, child, score)) return 0;
     best = candidate;
+    // A cut-off still tells the parent the move that refutes.
+    prependLine(&line->value, candidate, &childLine.value);
     if (checkPruning(turn, score, &alpha, &beta, &bound)) {
       recordHash(*ctx->table, origin, low(key), high(key), depth - ply, bound, engineSide, *score, singleReply, &best);
       return 1;
     }
-    prependLine(line, candidate, &childLine);
-    childLine.moveCount = 0;
+    prependLine(&line->order, candidate, &childLine.order);
+    childLine.order.moveCount = 0;
     return 0;
   };
 
@@ -465,7 +471,7 @@ std::int64_t nodesSoFar(const searchContext& ctx) { return ctx.stack->nodes + (c
 
 void miniMax(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, int turn, int ply, int depth, int alpha,
              int beta, move* bestMove, int* score, std::uint64_t hashKey, positionHistory* history, int extensionBudget,
-             searchLine* line) {
+             nodeLines* line) {
   node(ctx, NOTHING_KNOWN, lastMove, moveTop, sortTop, turn, ply, depth, alpha, beta, bestMove, score, hashKey, history,
        extensionBudget, line);
 }

@@ -55,9 +55,10 @@ searchContext makeSearchContext(searchState* state, char* board, char engineSide
 // *score, ILLEGALVAL when the position reached is illegal, NOVAL when the
 // search was cut short. Below the root the node makes `lastMove` on entry
 // and takes it back before returning; `hashKey` is the parent's key there
-// and the position's own key at the root. `bestMove` is written at the root only.
+// and the position's own key at the root. `bestMove` is written at the root
+// only. *line gets the node's lines; its value line must come in empty.
 void miniMax(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, int turn, int ply, int depth, int alpha,
              int beta, move* bestMove, int* score, std::uint64_t hashKey, positionHistory* history, int extensionBudget,
-             searchLine* line);
+             nodeLines* line);
 
 }  // namespace engine

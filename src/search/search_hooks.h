@@ -12,15 +12,20 @@ namespace engine {
 
 // One finished iteration, as the driver reports it.
 struct iterationReport {
-  int depth;               // iteration depth
-  int selDepth;            // deepest ply the principal search reached in this iteration
-  int value;               // the engine's view; a pawn is 1000, a mate at ply p is MATEVAL - 1000 * p
-  int outsideWindow;       // 1 when the value fell outside the aspiration window: searched again
-  int belowWindow;         // 1 when it fell below the window: the value is an upper bound
-  std::int64_t elapsed;    // milliseconds since the search started
-  std::int64_t nodes;      // nodes so far
-  move best;               // the best move kept after this iteration
-  const searchLine* line;  // the root line; moves[1] onwards is the expected continuation
+  int depth;     // iteration depth
+  int selDepth;  // deepest ply the search reached in this iteration, at least the line's length
+  // The engine's view; a pawn is 1000, a mate at ply p is MATEVAL - 1000 * p.
+  // A mate whose line ends in it has that line's distance; HASHMATEVAL (or
+  // its negative) is a mate the table kept, of a distance nobody knows.
+  int value;
+  int outsideWindow;     // 1 when the value fell outside the aspiration window: searched again
+  int belowWindow;       // 1 when it fell below the window: the value is an upper bound
+  std::int64_t elapsed;  // milliseconds since the search started
+  std::int64_t nodes;    // nodes so far
+  move best;             // the best move kept after this iteration
+  // The line of `best`, which it starts with: legal from the position
+  // searched, and ending where the game would.
+  const searchLine* line;
   // With several root lines: this line's rank (1 = best) among lineCount.
   int lineRank = 1;
   int lineCount = 1;
@@ -31,6 +36,10 @@ struct searchSummary {
   int depth;  // the depth that would have been searched next
   std::int64_t elapsed;
   std::int64_t nodes;
+  // The move the search returns, with its line as last reported, the line
+  // carried on by a reply when the game goes on after the move; null when
+  // the search returns no move or reported none.
+  const iterationReport* played;
 };
 
 // What a front end lends the search for one call. Any member may be null.

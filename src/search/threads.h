@@ -33,7 +33,7 @@ struct finishedIteration {
   int selDepth = 0;
   int value = 0;
   move best{};
-  searchLine line{};
+  nodeLines lines{};
 };
 
 // The deepest iteration finished so far by any search of a team.

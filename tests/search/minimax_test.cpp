@@ -35,8 +35,8 @@ constexpr std::uint64_t OTHER_KEY = 0x3c6ef372fe94f82bull;
 int searchEngineMove(setup& s, const move& m, int depth, positionHistory* history) {
   evalData data = fullEvalData(s.board);
   const std::uint64_t rootKey = generateHashKey(s.board, s.lastMove, s.side);
-  searchLine line;
-  line.moveCount = 0;
+  nodeLines line;
+  line.order.moveCount = line.value.moveCount = 0;
   int score = 12345;
   const auto search = makeSearchState(&engineTable(), engineRandom());
   searchContext ctx = makeSearchContext(search.get(), s.board, s.side, &data, getTime() + 600000, nullptr);
@@ -212,8 +212,8 @@ TEST(MiniMaxClock, PastDeadlineGivesNoValue) {
   const std::uint64_t rootKey = generateHashKey(s.board, s.lastMove, s.side);
   positionHistory history;
   clearStack(&history);
-  searchLine line;
-  line.moveCount = 0;
+  nodeLines line;
+  line.order.moveCount = line.value.moveCount = 0;
   int score = 0;
   const auto search = makeSearchState(&engineTable(), engineRandom());
   searchContext ctx = makeSearchContext(search.get(), s.board, 'W', &data, getTime() - 1, nullptr);

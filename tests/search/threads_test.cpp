@@ -17,6 +17,7 @@
 #include "rules/legality.h"
 #include "search/driver.h"
 #include "search/threads.h"
+#include "state/make_move.h"
 #include "support/setup.h"
 
 namespace engine {
@@ -179,8 +180,10 @@ TEST(ThreadsTeamIterations, ASearchTakesADeeperFinishedIterationAsItsOwn) {
   told.best = s.lastMove;
   told.best.fromFile = 0, told.best.fromRank = 1, told.best.toFile = 0, told.best.toRank = 2;  // a2a3
   told.best.piece = 'P', told.best.captured = ' ', told.best.promotion = ' ';
-  told.line.moveCount = 1;
-  told.line.moves[0] = told.best;
+  told.lines.order.moveCount = 1;
+  told.lines.order.moves[0] = told.best;
+  told.lines.value.moveCount = 1;
+  told.lines.value.moves[0] = makeCompactMove(0, 1, 0, 2);
   teamIterations shared;
   shared.publish(told);
   finishedIteration shallower = told;
