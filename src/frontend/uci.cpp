@@ -75,13 +75,20 @@ int setOption(uciSession* s, const char* arguments) {
 
 int newUciGame(uciSession* s, const char*) {
   newGame(&s->game);
+  s->refusedPosition.clear();
   return 1;
 }
 
 // position startpos|fen <FEN> [moves m1 m2 ...]: the whole game, set up in a
-// copy so that a bad FEN leaves the position as it was, then played move by
-// move up to the first one that cannot be played.
+// copy and played move by move. A bad FEN or a move that cannot be played
+// leaves no position: searching the one before, or the moves up to the bad
+// one, would answer a question the client never asked.
 int position(uciSession* s, const char* arguments) {
+  auto refuse = [s](const std::string& why) {
+    s->refusedPosition = why;
+    infoString(why + ": no position to search until the next good one");
+    return 1;
+  };
   const char* cursor = arguments;
   std::string word = nextWord(&cursor, UCI_BLANKS);
   gameRecord game;
@@ -94,28 +101,22 @@ int position(uciSession* s, const char* arguments) {
       if (!fen.empty()) fen += ' ';
       fen += word;
     }
-    if (!setUpGame(&game, fen.c_str())) {
-      infoString("bad FEN '" + echo(fen) + "': position unchanged");
-      return 1;
-    }
+    if (!setUpGame(&game, fen.c_str())) return refuse("bad FEN '" + echo(fen) + "'");
   } else {
-    infoString(word.empty() ? std::string("position needs startpos or fen")
-                            : "position needs startpos or fen, not '" + echo(word) + "'");
-    return 1;
+    return refuse(word.empty() ? std::string("position needs startpos or fen")
+                               : "position needs startpos or fen, not '" + echo(word) + "'");
   }
   if (word == "moves") {
     for (word = nextWord(&cursor, UCI_BLANKS); !word.empty(); word = nextWord(&cursor, UCI_BLANKS)) {
       move record;
-      if (!readUciMove(&game, word, &record)) {
-        infoString("illegal move '" + echo(word) + "': position taken before it");
-        break;
-      }
+      if (!readUciMove(&game, word, &record)) return refuse("illegal move '" + echo(word) + "'");
       playMove(&game, record);
     }
   } else if (!word.empty()) {
     infoString("position ignores '" + echo(word) + "' and what follows");
   }
   std::swap(s->game, game);
+  s->refusedPosition.clear();
   return 1;
 }
 
@@ -185,6 +186,7 @@ void resetUciSession(uciSession* s, inputText* input) {
   s->readMore = readStandardInput;
   s->depthCap = INT_MAX;
   s->timeCap = NO_TIME_LIMIT;
+  s->refusedPosition.clear();
 }
 
 int handleUciLine(uciSession* s, const char* line) {

@@ -21,6 +21,10 @@ struct uciSession {
   inputReader readMore;  // where input comes from: standard input, unless a test lends another
   int depthCap;          // no search goes deeper
   std::int64_t timeCap;  // milliseconds any search may take at most, or -1
+  // Why the last "position" could not be set, or empty when it was: until
+  // the next good one there is no position, and "go" answers "bestmove 0000"
+  // rather than search a position the client never sent.
+  std::string refusedPosition;
 };
 
 // What a command's line does when it arrives while a search runs, or while

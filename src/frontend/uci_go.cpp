@@ -143,6 +143,11 @@ std::int64_t uciTimeBudget(const goParameters& go, char side, int moveOverhead) 
 int goCommand(uciSession* s, const char* arguments) {
   // 1. The limits.
   std::string complaints;
+  if (!s->refusedPosition.empty()) {
+    infoString("no position to search (" + s->refusedPosition + ")");
+    std::printf("bestmove 0000\n");
+    return 1;
+  }
   const goParameters params = parseGo(arguments, &s->game, &complaints);
   if (!complaints.empty()) infoString(complaints);
   if (params.perft != 0) {

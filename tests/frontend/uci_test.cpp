@@ -355,35 +355,42 @@ TEST_F(UciLines, PositionPlaysTheMovesFromStartOrFen) {
   EXPECT_EQ(session_->game.sideToMove, 'W');
 }
 
-TEST_F(UciLines, BadFenKeepsThePositionBefore) {
-  handle("position startpos moves d2d4");
-  const std::string before = boardText(session_->game.board);
-  for (const char* line : {"position fen 8/8/8/8/8/8/8/8 w - - 0 1",
-                           "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1", "position fen",
-                           "position", "position somewhere"}) {
-    const std::string printed = handle(line);
-    EXPECT_EQ(printed.rfind("info string ", 0), 0u) << line;
-    EXPECT_EQ(boardText(session_->game.board), before) << line;
-    EXPECT_EQ(session_->game.sideToMove, 'B') << line;
-  }
-}
-
-TEST_F(UciLines, IllegalMoveStopsThePositionBeforeIt) {
+// A position that cannot be set leaves none: "go" answers at once with no
+// move instead of searching the position before it, or the moves up to a
+// bad one, until a good "position" comes.
+TEST_F(UciLines, RefusedPositionLeavesNoneToSearch) {
   const struct {
     const char* line;
-    const char* fen;  // the position taken
+    const char* says;  // what the info string names
   } cases[] = {
-      {"position startpos moves e2e4 e7e5 e1e3 g1f3", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"},
-      {"position startpos moves e2e4q", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
-      {"position startpos moves e2e4 0000", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"},
-      {"position startpos moves e2", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
-      {"position fen 8/4P3/8/8/8/8/k7/7K w - - 0 1 moves e7e8x", "8/4P3/8/8/8/8/k7/7K w - - 0 1"},
+      {"position fen 8/8/8/8/8/8/8/8 w - - 0 1", "bad FEN '8/8/8/8/8/8/8/8 w - - 0 1'"},
+      {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1", "bad FEN"},
+      {"position fen", "bad FEN ''"},
+      {"position", "position needs startpos or fen"},
+      {"position somewhere", "not 'somewhere'"},
+      {"position startpos moves e2e4 e7e5 e1e3 g1f3", "illegal move 'e1e3'"},
+      {"position startpos moves e2e4q", "illegal move 'e2e4q'"},
+      {"position startpos moves e2e4 0000", "illegal move '0000'"},
+      {"position startpos moves e2", "illegal move 'e2'"},
+      {"position fen 8/4P3/8/8/8/8/k7/7K w - - 0 1 moves e7e8x", "illegal move 'e7e8x'"},
   };
   for (const auto& c : cases) {
-    const std::string printed = handle(c.line);
-    EXPECT_EQ(printed.rfind("info string illegal move '", 0), 0u) << c.line << " printed " << printed;
-    EXPECT_EQ(boardText(session_->game.board), boardOf(c.fen)) << c.line;
+    handle("position startpos moves d2d4");
+    const std::string refused = handle(c.line);
+    EXPECT_EQ(refused.rfind("info string ", 0), 0u) << c.line << " printed " << refused;
+    EXPECT_NE(refused.find(c.says), std::string::npos) << c.line << " printed " << refused;
+    const std::string answer = handle("go depth 3");
+    EXPECT_EQ(answer.rfind("info string no position to search (", 0), 0u) << c.line << " then go printed " << answer;
+    EXPECT_NE(answer.find(c.says), std::string::npos) << answer;
+    EXPECT_EQ(answer.substr(answer.find('\n') + 1), "bestmove 0000\n") << c.line;
+    // The next good position is searched as usual.
+    handle("position startpos moves e2e4");
+    EXPECT_NE(handle("go depth 1").find("bestmove "), std::string::npos);
+    EXPECT_EQ(handle("go depth 1").find("bestmove 0000"), std::string::npos) << "after " << c.line;
   }
+  handle("position garbage");
+  handle("ucinewgame");
+  EXPECT_EQ(handle("go depth 1").find("bestmove 0000"), std::string::npos) << "after ucinewgame";
 }
 
 TEST_F(UciLines, GamesOfAnyLength) {

@@ -167,12 +167,15 @@ TEST_P(Session, PrintsTheExpectedLines) {
   for (std::size_t i = 0; same && i < actual.size(); ++i) same = lineMatches(expected[i], actual[i]);
   EXPECT_TRUE(same) << "expected:\n" << joined(expected) << "printed (thinking lines left out):\n" << joined(actual);
 
-  // A UCI search ends with its last info line, then its move.
+  // A UCI search ends with its last info line, then its move; a "go"
+  // without a position to search says why before its "bestmove 0000".
   const std::vector<std::string> all = allLines(engine.output());
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (all[i].rfind("bestmove", 0) != 0) continue;
-    EXPECT_TRUE(i > 0 && all[i - 1].rfind("info depth ", 0) == 0) << "no info line right before line " << i + 1 << ":\n"
-                                                                  << joined(all);
+    const int refused = all[i] == "bestmove 0000" && i > 0 && all[i - 1].rfind("info string no position", 0) == 0;
+    EXPECT_TRUE(refused || (i > 0 && all[i - 1].rfind("info depth ", 0) == 0))
+        << "no info line right before line " << i + 1 << ":\n"
+        << joined(all);
   }
 }
 
