@@ -15,15 +15,8 @@
 
 namespace engine {
 
-namespace {
-
-struct benchPosition {
-  const char* name;
-  const char* fen;
-};
-
 // clang-format off
-const benchPosition positions[] = {
+const benchPosition BENCH_POSITIONS[BENCH_POSITION_COUNT] = {
     {"start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
     {"italian", "r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4"},
     {"sicilian", "rnbqkb1r/pp2pppp/3p1n2/8/3NP3/8/PPP2PPP/RNBQKB1R w KQkq - 1 5"},
@@ -38,8 +31,6 @@ const benchPosition positions[] = {
 };
 // clang-format on
 
-}  // namespace
-
 int runBench(int depth) {
   prepareEngine(1);
 
@@ -49,7 +40,7 @@ int runBench(int depth) {
 
   std::int64_t totalNodes = 0;
   const std::int64_t benchStart = getTime();
-  for (const benchPosition& p : positions) {
+  for (const benchPosition& p : BENCH_POSITIONS) {
     char board[64];
     move lastMove{};
     char side = 'W';

@@ -10,6 +10,15 @@ namespace engine {
 // Depth of the bench when none is given.
 inline constexpr int BENCH_DEFAULT_DEPTH = 6;
 
+// The positions the bench searches, in order: openings, middlegames, a
+// tactic, a mate in two and three endings.
+struct benchPosition {
+  const char* name;
+  const char* fen;
+};
+inline constexpr int BENCH_POSITION_COUNT = 11;
+extern const benchPosition BENCH_POSITIONS[BENCH_POSITION_COUNT];
+
 // Prepares the engine from seed 1 and searches every bench position to
 // `depth`. Standard error gets a line per position and the totals (time,
 // "Nodes searched  : N", nodes per second, peak memory); standard output
