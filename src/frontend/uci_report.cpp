@@ -16,9 +16,10 @@ namespace engine {
 void infoString(const std::string& text) { std::printf("info string %s\n", text.c_str()); }
 
 int writeScore(char* out, int capacity, int value) {
-  if (value >= HASHMATEVAL || value <= -HASHMATEVAL) {
-    // A mate at ply p is MATEVAL - 1000 * p; p plies are (p + 1) / 2 moves.
-    // A mate the table kept has lost its distance and reads as the farthest.
+  // A mate at ply p is MATEVAL - 1000 * p; p plies are (p + 1) / 2 moves. A
+  // mate the table kept has lost its distance: it reads as a score beyond
+  // any material, not as a mate in a number of moves nobody knows.
+  if (value > HASHMATEVAL || value < -HASHMATEVAL) {
     const int plies = (MATEVAL - (value > 0 ? value : -value)) / 1000;
     const int moves = (plies + 1) / 2;
     return std::snprintf(out, static_cast<size_t>(capacity), "mate %d", value > 0 ? moves : -moves);

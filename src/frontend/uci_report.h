@@ -15,7 +15,8 @@ void infoString(const std::string& text);
 
 // Writes a score in UCI words at `out` (`capacity` bytes) and returns its
 // length: "cp X" in centipawns, or "mate N" in moves, negative when the
-// side to move is being mated.
+// side to move is being mated; a mate of unknown distance (HASHMATEVAL) as
+// the centipawns it stands for.
 int writeScore(char* out, int capacity, int value);
 
 // 1 when two moves join the same squares.

@@ -248,7 +248,9 @@ TEST(UciScore, CentipawnsTowardZeroAndMatesInMoves) {
       {MATEVAL - 3000, "mate 2"},
       {-(MATEVAL - 2000), "mate -1"},
       {-(MATEVAL - 4000), "mate -2"},
-      {HASHMATEVAL, "mate 50"},
+      // A mate the table kept, whose distance nobody knows: no distance is made up.
+      {HASHMATEVAL, "cp 90000"},
+      {-HASHMATEVAL, "cp -90000"},
   };
   for (const auto& c : cases) {
     char text[32];
