@@ -294,6 +294,15 @@ void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int
   if (answer != NOVAL) {
     if (leaf || ply != 1 || answer == ILLEGALVAL || history->base <= 7) {
       *score = answer;
+      // The line goes on with the move the answer was found with, while the
+      // slot still holds it; the driver checks it with the rest.
+      if (!leaf && answer != ILLEGALVAL) {
+        const int answerMove = tableMove(*ctx->table, key);
+        if (answerMove != NOVAL) {
+          line->value.moves[0] = answerMove;
+          line->value.moveCount = 1;
+        }
+      }
       return;
     }
     hashMove = NOVAL;
