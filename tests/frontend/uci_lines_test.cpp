@@ -3,7 +3,6 @@
 // says, the move played first in the last line, and a reply to ponder on.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -11,11 +10,10 @@
 
 #include "frontend/bench.h"
 #include "frontend/game_record.h"
-#include "frontend/prepare.h"
 #include "frontend/uci.h"
-#include "hash/transposition.h"
 #include "rules/game_end.h"
 #include "support/setup.h"
+#include "uci_lines_fixture.h"
 
 namespace engine {
 namespace {
@@ -78,21 +76,11 @@ std::string fault(gameRecord game, const infoLine& info) {
   return "";
 }
 
-class UciShownLines : public testing::Test {
+class UciShownLines : public testing_support::UciLines {
  protected:
-  void SetUp() override {
-    input_ = std::make_unique<inputText>();
-    clearInput(input_.get());
-    session_ = std::make_unique<uciSession>();
-    resetUciSession(session_.get(), input_.get());
-    session_->readMore = testing_support::noMoreInput;
-  }
   void TearDown() override {
     handle("setoption name Threads value 1");
-    ASSERT_EQ(resizeTransposition(&engineTable(), DEFAULT_TABLE_MEGABYTES), 1);
-  }
-  std::string handle(const std::string& line) {
-    return testing_support::captureOutput([&] { EXPECT_EQ(handleUciLine(session_.get(), line.c_str()), 1); });
+    UciLines::TearDown();
   }
 
   // Sends `position` and `go`, checks what the search printed, and returns
@@ -144,9 +132,6 @@ class UciShownLines : public testing::Test {
     }
     return best[1];
   }
-
-  std::unique_ptr<inputText> input_;
-  std::unique_ptr<uciSession> session_;
 };
 
 // The faults clients met, one position each.

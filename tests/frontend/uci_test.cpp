@@ -21,6 +21,7 @@
 #include "search/driver.h"
 #include "state/make_move.h"
 #include "support/setup.h"
+#include "uci_lines_fixture.h"
 
 namespace engine {
 namespace {
@@ -261,26 +262,7 @@ TEST(UciScore, CentipawnsTowardZeroAndMatesInMoves) {
 
 // ---- Lines through the loop's handlers, without a search.
 
-class UciLines : public testing::Test {
- protected:
-  void SetUp() override {
-    input_ = std::make_unique<inputText>();
-    clearInput(input_.get());
-    session_ = std::make_unique<uciSession>();
-    resetUciSession(session_.get(), input_.get());
-    // Searches read only what the test queues.
-    session_->readMore = testing_support::noMoreInput;
-  }
-  void TearDown() override { ASSERT_EQ(resizeTransposition(&engineTable(), DEFAULT_TABLE_MEGABYTES), 1); }
-
-  std::string handle(const std::string& line) {
-    return captureOutput([&] { EXPECT_EQ(handleUciLine(session_.get(), line.c_str()), 1); });
-  }
-  std::string boardOf(const char* fen) { return boardText(setupFromFen(fen).board); }
-
-  std::unique_ptr<inputText> input_;
-  std::unique_ptr<uciSession> session_;
-};
+using testing_support::UciLines;
 
 TEST_F(UciLines, HandshakeNamesEveryOptionThenUciok) {
   EXPECT_EQ(handle("uci"), "id name Vadav-Talvo " PROJECT_VERSION_TEXT
