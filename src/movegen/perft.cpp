@@ -15,8 +15,10 @@ namespace {
 // Perft needs no evaluation: it plays moves on the board alone and carries
 // the king squares itself, and whether the side to move stands in check,
 // which the parent learns cheaply from the move it made. Every move is made,
-// tested and taken back, leaves included.
-std::uint64_t perftFrom(char* board, move lastMove, char side, int depth, kingSquares kings, int inCheckNow,
+// tested and taken back, leaves included. Every call it makes is inlined
+// into it: what the link-time optimiser would otherwise inline depends on
+// how many callers those functions have in the whole program.
+[[gnu::flatten]] std::uint64_t perftFrom(char* board, move lastMove, char side, int depth, kingSquares kings, int inCheckNow,
                         move* moveTop) {
   int status = 0;
   const int n = pseudoLegalMoves(lastMove, moveTop, board, side, &status);
