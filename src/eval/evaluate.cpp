@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "movegen/vectors.h"
+#include "rules/vectors.h"
 #include "rules/check.h"
 #include "rules/game_end.h"
 #include "state/make_move.h"

@@ -2,7 +2,7 @@
 // test of bare endings.
 #pragma once
 
-#include "eval/material.h"
+#include "state/material.h"
 #include "state/records.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "hash/zobrist.h"
-#include "movegen/vectors.h"
+#include "rules/vectors.h"
 #include "platform/platform.h"
 #include "rules/game_end.h"
 #include "search/driver.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "eval/material.h"
+#include "state/material.h"
 #include "frontend/options.h"
 #include "frontend/prepare.h"
 #include "frontend/text.h"

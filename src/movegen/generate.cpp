@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "movegen/move_stack.h"
-#include "movegen/vector_legality.h"
-#include "movegen/vectors.h"
+#include "rules/vector_legality.h"
+#include "rules/vectors.h"
 #include "rules/check.h"
 #include "state/board_scan.h"
 #include "state/make_move.h"

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "movegen/vectors.h"
+#include "rules/vectors.h"
 #include "state/make_move.h"
 
 namespace engine {

@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
-#include "eval/material.h"
-#include "movegen/vector_legality.h"
-#include "movegen/vectors.h"
+#include "state/material.h"
+#include "rules/vector_legality.h"
+#include "rules/vectors.h"
 #include "rules/check.h"
 #include "state/make_move.h"
 

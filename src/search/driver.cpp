@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "eval/material.h"
+#include "state/material.h"
 #include "hash/zobrist.h"
 #include "movegen/generate.h"
 #include "platform/platform.h"

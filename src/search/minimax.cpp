@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "eval/evaluate.h"
-#include "eval/material.h"
+#include "state/material.h"
 #include "hash/history.h"
 #include "hash/transposition.h"
 #include "hash/zobrist.h"

@@ -2,7 +2,7 @@
 // side to move free to stand pat on the static value.
 #pragma once
 
-#include "eval/material.h"
+#include "state/material.h"
 #include "movegen/move_stack.h"
 #include "state/records.h"
 

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstdio>
 
-#include "eval/material.h"
+#include "state/material.h"
 #include "state/board_scan.h"
 
 namespace engine {

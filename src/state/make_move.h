@@ -9,7 +9,7 @@
 
 namespace engine {
 
-struct evalData;  // eval/material.h
+struct evalData;  // state/material.h
 
 // The record of the move (fromFile, fromRank) -> (toFile, toRank) in the
 // position that `lastMove` led to. Tests nothing; coordinates must be 0..7.

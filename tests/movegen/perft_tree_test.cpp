@@ -19,7 +19,7 @@
 #include "hash/zobrist.h"
 #include "movegen/generate.h"
 #include "movegen/move_stack.h"
-#include "movegen/vectors.h"
+#include "rules/vectors.h"
 #include "perft/perft_positions.h"
 #include "rules/check.h"
 #include "rules/legality.h"

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "eval/material.h"
+#include "state/material.h"
 #include "state/make_move.h"
 #include "state/records.h"
 #include "support/setup.h"

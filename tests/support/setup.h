@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "eval/material.h"
+#include "state/material.h"
 #include "frontend/input_queue.h"
 #include "state/records.h"
 

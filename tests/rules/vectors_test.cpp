@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "movegen/vectors.h"
+#include "rules/vectors.h"
 
 namespace engine {
 namespace {

@@ -1,5 +1,5 @@
 // Piece values, the six placement tables and the from-scratch summary.
-#include "eval/material.h"
+#include "state/material.h"
 
 #include <cstdio>
 

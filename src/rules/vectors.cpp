@@ -1,6 +1,6 @@
 // Building the move vectors. All nodes come from one static block, in the
 // order the lists are built, so that walking a list stays within a few cache lines.
-#include "movegen/vectors.h"
+#include "rules/vectors.h"
 
 #include <cstdio>
 #include <cstdlib>

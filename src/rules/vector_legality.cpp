@@ -1,5 +1,5 @@
 // What the vectors cannot know: pawn captures and pushes, castling, king safety.
-#include "movegen/vector_legality.h"
+#include "rules/vector_legality.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "movegen/vector_legality.h"
+#include "rules/vector_legality.h"
 #include "state/make_move.h"
 #include "support/setup.h"
 

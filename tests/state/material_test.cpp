@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "eval/material.h"
+#include "state/material.h"
 #include "support/setup.h"
 
 namespace engine {
