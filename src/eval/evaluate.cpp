@@ -1,7 +1,6 @@
 // The static evaluation.
 #include "eval/evaluate.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "rules/vectors.h"
@@ -34,8 +33,8 @@ struct sums {
   int material, nonPawnMaterial, placement, whitePawns, blackPawns;
 };
 
-// The sums of a board without a summary; ends the program without both kings.
-sums sumsFromBoard(const char* board) {
+// The sums of a board without a summary; 0 when a king is missing.
+int sumsFromBoard(const char* board, sums* out) {
   sums s{};
   int whiteKings = 0, blackKings = 0;
   for (int square = 0; square < 64; ++square) {
@@ -48,16 +47,13 @@ sums sumsFromBoard(const char* board) {
     else if (piece == 'k') ++blackKings;
     else s.nonPawnMaterial += std::abs(value);
   }
-  if (!whiteKings || !blackKings) {
-    std::printf("\n Error (Illegal board position): king can be captured\n");
-    std::printf("tellusererror Illegal position\n");
-    std::exit(1);
-  }
+  if (!whiteKings || !blackKings) return 0;
   const int phase = gamestateFor(s.nonPawnMaterial);
   for (int square = 0; square < 64; ++square) {
     if (board[square] != '-') s.placement += positionalValue(square / 8, square % 8, board[square], phase);
   }
-  return s;
+  *out = s;
+  return 1;
 }
 
 }  // namespace
@@ -74,9 +70,11 @@ int evaluate(const char* board, char engineSide, move lastMove, int turn, const 
     return attacked ? ILLEGALVAL : 0;
   }
 
-  // 2. The summary, kept by the moves or counted from the board.
-  const sums s = data ? sums{data->material, data->nonPawnMaterial, data->placement, data->whitePawns, data->blackPawns}
-                      : sumsFromBoard(board);
+  // 2. The summary, kept by the moves or counted from the board. A board
+  // without both kings is no position: its king has been captured.
+  sums s{};
+  if (data) s = sums{data->material, data->nonPawnMaterial, data->placement, data->whitePawns, data->blackPawns};
+  else if (!sumsFromBoard(board, &s)) return ILLEGALVAL;
   // 3. Material and placement.
   int score = s.material + s.placement;
 

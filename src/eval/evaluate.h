@@ -14,7 +14,7 @@ int analyzeBoardControl(const char* board, char side);
 // Material plus placement, castling-rights bonus, ending rules; 0 for the
 // fifty-move and bare-ending draws, ILLEGALVAL for an illegal position.
 // `turn` is +1 when the engine is to move. With `data` null the sums come
-// from the board, and a board without both kings ends the program.
+// from the board, and a board without both kings is ILLEGALVAL.
 int evaluate(const char* board, char engineSide, move lastMove, int turn, const evalData* data);
 
 }  // namespace engine

@@ -162,4 +162,17 @@ std::string moveText(const move& record, int promotion) {
   return text;
 }
 
+void printBoard(const char* board) {
+  for (int rank = 7; rank >= 0; --rank) {
+    std::printf("\n%i ", rank + 1);
+    for (int file = 0; file < 8; ++file) std::printf(" %c", board[file * 8 + rank]);
+  }
+  std::printf("\n\n   A B C D E F G H\n");
+}
+
+std::string noticeText(const searchNotice& notice) {
+  if (notice.kind == NOTICE_MATE_DETECTION) return "Check minimax mate detection";
+  return "Illegal Move found in Hash!  Ply: " + std::to_string(notice.ply);
+}
+
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "search/search_hooks.h"
 #include "state/records.h"
 
 namespace engine {
@@ -70,6 +71,17 @@ int leadingDigits(const char* text, long long* value);
 // A search or perft depth: readDecimal's rule, from 1 to 64. Returns 1 and
 // writes *depth, or returns 0 and leaves it alone.
 int parseDepth(const char* text, int* depth);
+
+// ---- The search's diagnostics.
+
+// The words of a search notice ("Illegal Move found in Hash!  Ply: 3"), as
+// interfaces have always been shown them.
+std::string noticeText(const searchNotice& notice);
+
+// ---- Boards.
+
+// Prints the board, rank 8 first, with the file letters underneath.
+void printBoard(const char* board);
 
 // ---- Moves.
 

@@ -66,7 +66,12 @@ void printSummary(const searchSummary& summary, void* /*frontEnd*/) {
   std::printf("%i %i %" PRId64 " \n", summary.depth, static_cast<int>(summary.elapsed / 10), summary.nodes);
 }
 
-void printNotice(const char* text, void* /*frontEnd*/) { std::printf("%s", text); }
+// A wrong table move at the root, and a failed mate detection, reach the
+// person behind the interface; a wrong table move deeper is only logged.
+void printNotice(const searchNotice& notice, void* /*frontEnd*/) {
+  const int forTheUser = notice.kind == NOTICE_MATE_DETECTION || notice.ply <= 1;
+  std::printf("%s%s\n", forTheUser ? "tellusererror " : "", noticeText(notice).c_str());
+}
 
 }  // namespace
 

@@ -84,21 +84,6 @@ void uciSearchDone(const searchSummary& summary, void* frontEnd) {
   search->summary.played = &search->played;
 }
 
-void uciNotice(const char* text, void* /*frontEnd*/) {
-  const char* prefix = "tellusererror ";
-  if (std::strncmp(text, prefix, std::strlen(prefix)) == 0) text += std::strlen(prefix);
-  char line[256];
-  int length = 0;
-  for (const char* p = text; *p && length < static_cast<int>(sizeof line) - 1; ++p) {
-    if (*p == '\n' || *p == '\r') {
-      if (length > 0 && line[length - 1] != ' ') line[length++] = ' ';
-    } else {
-      line[length++] = *p;
-    }
-  }
-  while (length > 0 && line[length - 1] == ' ') --length;
-  line[length] = '\0';
-  if (length > 0) std::printf("info string %s\n", line);
-}
+void uciNotice(const searchNotice& notice, void* /*frontEnd*/) { infoString(noticeText(notice)); }
 
 }  // namespace engine

@@ -35,6 +35,6 @@ void uciIterationDone(const iterationReport& report, void* frontEnd);
 // The totals are kept for the last info line.
 void uciSearchDone(const searchSummary& summary, void* frontEnd);
 // The search's own diagnostics, as an info string on one line.
-void uciNotice(const char* text, void* frontEnd);
+void uciNotice(const searchNotice& notice, void* frontEnd);
 
 }  // namespace engine

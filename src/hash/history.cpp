@@ -1,7 +1,6 @@
 // Pushes, pops and repetition counts on the position history.
 #include "hash/history.h"
 
-#include <cstdio>
 
 namespace engine {
 
@@ -25,7 +24,6 @@ void removePosition(positionHistory* history, int searchPosition) {
 }
 
 int isThirdRep(const positionHistory* history, std::uint64_t key) {
-  if (history->base > history->top) std::printf("tellusererror Error: base moves > entire stack\n");
   int count = 0;
   for (int i = history->base; i < history->top; ++i) {
     if (history->key[i] == key && ++count == 2) return 1;

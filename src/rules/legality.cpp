@@ -1,7 +1,6 @@
 // The piece rules and the full legality test of a given move.
 #include "rules/legality.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "rules/check.h"
@@ -60,7 +59,7 @@ int isLegal(move candidate, char* board, move lastMove, std::int64_t* probes) {
     case 'K': pieceRule = isLegalK(candidate, board); break;
     case 'k': pieceRule = isLegalk(candidate, board); break;
     default:
-      std::printf("\nError: Invalid Piece Type... %c\n", origin);
+      // A letter no piece has: only the king's safety can refuse it.
       pieceRule = 1;
       break;
   }

@@ -1,7 +1,6 @@
 // What the vectors cannot know: pawn captures and pushes, castling, king safety.
 #include "rules/vector_legality.h"
 
-#include <cstdio>
 
 #include "rules/check.h"
 #include "rules/legality.h"
@@ -38,7 +37,7 @@ int isLegalVector(move candidate, char* board, move lastMove, char side, int che
     case 'b':
     case 'r':
     case 'q': break;
-    default: std::printf("\nError: Invalid Piece Type... %c\n", piece); break;
+    default: break;  // a letter no piece has: only the king's safety can refuse it
   }
   if (!checkKingSafety) return 1;
   if (side != 'W' && side != 'B') return 1;

@@ -2,8 +2,7 @@
 // order the lists are built, so that walking a list stays within a few cache lines.
 #include "rules/vectors.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <cassert>
 
 namespace engine {
 
@@ -15,6 +14,16 @@ moveVector nodePool[NODE_CAPACITY];
 int nodesUsed = 0;
 // The target squares of each node of the pool, as bits, by its place there.
 std::uint64_t nodeTargets[NODE_CAPACITY];
+
+// The next node of the pool. The tables are the same on every run, and the
+// vector tests build them whole, so the capacity is known to suffice.
+moveVector* allocMoveVector() {
+  assert(nodesUsed < NODE_CAPACITY);
+  moveVector* node = &nodePool[nodesUsed++];
+  node->count = 0;
+  node->next = nullptr;
+  return node;
+}
 
 vectorTable masterStorage{};
 vectorTable captureStorage{};
@@ -47,17 +56,6 @@ const reachTable& vectorreach = reachStorage;
 
 std::uint64_t nodeReach(const moveVector* node) { return nodeTargets[node - nodePool]; }
 
-moveVector* allocMoveVector() {
-  if (nodesUsed >= NODE_CAPACITY) {
-    // The tables cannot be complete without it; nothing can run.
-    std::fprintf(stderr, "move vector pool exhausted\n");
-    std::abort();
-  }
-  moveVector* node = &nodePool[nodesUsed++];
-  node->count = 0;
-  node->next = nullptr;
-  return node;
-}
 
 void addCoordinatesToRay(moveVector* node, square from, square to) {
   int* entry = node->coordinates[node->count++];

@@ -44,7 +44,6 @@ const moveVector* getMoveVectorCapture(char piece, int file, int rank);
 int vectorKind(char piece);
 
 // The builders, exposed for the tests of their geometry.
-moveVector* allocMoveVector();
 void addCoordinatesToRay(moveVector* node, square from, square to);
 moveVector* addVectorToRootVector(moveVector* node, moveVector* list);
 int targetInbounds(square target);

@@ -17,7 +17,6 @@
 #include "search/shown_line.h"
 #include "search/threads.h"
 #include "state/make_move.h"
-#include "state/position.h"
 
 namespace engine {
 

@@ -1,7 +1,6 @@
 // The principal search with its table, repetition, extension and polling rules.
 #include "search/minimax.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "eval/evaluate.h"
@@ -80,11 +79,8 @@ int usableTableMove(int hashMove, move lastMove, char* board, move* candidate, m
   return isLegal(*candidate, board, lastMove, &stack->nodes);
 }
 
-void notify(const searchContext* ctx, const char* format, int ply) {
-  if (!ctx->hooks || !ctx->hooks->notice) return;
-  char text[96];
-  std::snprintf(text, sizeof text, format, ply);
-  ctx->hooks->notice(text, ctx->hooks->frontEnd);
+void notify(const searchContext* ctx, int kind, int ply) {
+  if (ctx->hooks && ctx->hooks->notice) ctx->hooks->notice(searchNotice{kind, ply}, ctx->hooks->frontEnd);
 }
 
 // Reads the clock at a polling point, and once per clock tick asks the front
@@ -186,7 +182,7 @@ void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, 
   if (hashMove != NOVAL) {
     move candidate{};
     if (!usableTableMove(hashMove, lastMove, ctx->board, &candidate, ctx->stack)) {
-      notify(ctx, "tellusererror Illegal Move found in Hash!  Ply: %i\n", 1);
+      notify(ctx, NOTICE_ILLEGAL_TABLE_MOVE, 1);
     } else if (rootMoveAllowed(ctx->rootMoves, ctx->rootMoveCount, candidate)) {
       const int child = searchChild(candidate, moveTop, sortTop);
       if (adoptAtRoot(ctx->state, candidate, child, score, &alpha, beta, &bound, bestMove, line, &childLine)) return;
@@ -366,7 +362,7 @@ void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int
       const childFacts facts{MOVE_KNOWN_SAFE, 1, fetchAhead(*ctx->table, key, candidate)};
       if (searchChild(candidate, moveTop, sortTop, ORIGIN_TABLE_MOVE_CUT, facts)) return;
     } else {
-      notify(ctx, "Illegal Move found in Hash!  Ply: %i\n", ply + 1);
+      notify(ctx, NOTICE_ILLEGAL_TABLE_MOVE, ply + 1);
     }
     if (singleReply) {
       if (hashSearched && child != NOVAL) {
@@ -448,7 +444,7 @@ void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int
   }
   if (*score == NOVAL) {
     // Every child was illegal: mate or stalemate.
-    if (searchedCount > 0) notify(ctx, "tellusererror Check minimax mate detection\n", 0);
+    if (searchedCount > 0) notify(ctx, NOTICE_MATE_DETECTION, ply);
     *score = determineMateVal(board, lastMove, engineSide, turn, ply);
     recordHash(*ctx->table, ORIGIN_NO_LEGAL_MOVE, low(key), high(key), depth - ply, bound, engineSide, *score, 0,
                nullptr);

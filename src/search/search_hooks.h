@@ -42,6 +42,16 @@ struct searchSummary {
   const iterationReport* played;
 };
 
+// A diagnostic of the search, for the front end to word: the table's move
+// for a position was not legal there (at `ply`, 1 for a root move), or a
+// node found every move illegal after searching some of them.
+inline constexpr int NOTICE_ILLEGAL_TABLE_MOVE = 1;
+inline constexpr int NOTICE_MATE_DETECTION = 2;
+struct searchNotice {
+  int kind;
+  int ply;
+};
+
 // What a front end lends the search for one call. Any member may be null.
 struct searchHooks {
   void (*iterationDone)(const iterationReport& report, void* frontEnd);
@@ -51,9 +61,8 @@ struct searchHooks {
   // finished iteration. It may move *deadline (getTime() milliseconds), as
   // when a ponder search becomes the engine's own.
   int (*stopRequested)(void* frontEnd, std::int64_t* deadline);
-  // The rare diagnostics of an inconsistent table or mate detection, with
-  // their line end.
-  void (*notice)(const char* text, void* frontEnd);
+  // The rare diagnostics of an inconsistent table or mate detection.
+  void (*notice)(const searchNotice& notice, void* frontEnd);
   void* frontEnd;
 };
 

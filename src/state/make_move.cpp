@@ -2,7 +2,6 @@
 #include "state/make_move.h"
 
 #include <bit>
-#include <cstdio>
 
 #include "state/material.h"
 #include "state/board_scan.h"
@@ -150,7 +149,7 @@ void undoMove(char* board, move record, evalData* data) {
   if (record.enPassant) {
     if (piece == 'P') board[record.toFile * 8 + 4] = 'p';
     else if (piece == 'p') board[record.toFile * 8 + 3] = 'P';
-    else std::printf("Error: enpassant incorrectly reported to undoMove()");
+    // A record that no pawn made puts nothing back but the piece it moved.
   } else if (const castlingRook castling = castlingRookOf(piece, from, record.toFile); castling.rook != '-') {
     board[castling.to] = '-';
     board[castling.from] = castling.rook;

@@ -1,7 +1,6 @@
 // Piece values, the six placement tables and the from-scratch summary.
 #include "state/material.h"
 
-#include <cstdio>
 
 #include "state/make_move.h"
 
@@ -72,10 +71,7 @@ constexpr placementScores placement = buildPlacementScores();
 }  // namespace
 
 int positionalValue(int file, int rank, char piece, int gamestate) {
-  if (gamestate < 1 || gamestate > 3) {
-    std::printf("\nError in positionalValue(gamestate)");
-    return 0;
-  }
+  if (gamestate < 1 || gamestate > 3) return 0;
   const unsigned char c = static_cast<unsigned char>(piece);
   return c < 128 ? placement.value[gamestate - 1][c][file * 8 + rank] : 0;
 }

@@ -1,7 +1,5 @@
-// Initial position and text output.
+// The initial position.
 #include "state/position.h"
-
-#include <cstdio>
 
 namespace engine {
 
@@ -25,28 +23,6 @@ void initialize(char* board, move* lastMove) {
   start.captured = 'k';
   start.promotion = 'X';
   *lastMove = start;
-}
-
-void printBoard(const char* board) {
-  for (int rank = 7; rank >= 0; --rank) {
-    std::printf("\n%i ", rank + 1);
-    for (int file = 0; file < 8; ++file) std::printf(" %c", board[file * 8 + rank]);
-  }
-  std::printf("\n\n   A B C D E F G H\n");
-}
-
-void printMove(int fromFile, int fromRank, int toFile, int toRank) {
-  char fromLetter = static_cast<char>('a' + fromFile);
-  char toLetter = static_cast<char>('a' + toFile);
-  if (fromFile < 0 || fromFile > 7) {
-    std::printf("Error: cannot print invalid move");
-    fromLetter = ' ';
-  }
-  if (toFile < 0 || toFile > 7) {
-    std::printf("Error: cannot print invalid move");
-    toLetter = ' ';
-  }
-  std::printf("%c%d%c%d", fromLetter, fromRank + 1, toLetter, toRank + 1);
 }
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 // and fifty-move rules, the castling bonus, and the exit on a board
 // without a king.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <ostream>
@@ -191,28 +190,17 @@ TEST(EvaluateSummary, FiftyMoveTestUsesTheSummaryKings) {
 }
 
 // ---------------------------------------------------------------------------
-// A board without a king, evaluated without a summary, ends the program.
-// The messages go to standard output, which the death test sends to the
-// error stream it inspects.
+// A board without a king, evaluated without a summary, is no position: its
+// king has been captured. Nothing is printed and the program goes on.
 
-constexpr const char* kMissingKingOutput =
-    "\n Error \\(Illegal board position\\): king can be captured\n"
-    "tellusererror Illegal position\n";
-
-void evaluateWithOutputOnErrorStream(const char* fen) {
-  const setup s = setupFromFen(fen);
-  dup2(STDERR_FILENO, STDOUT_FILENO);
-  evaluate(s.board, 'W', s.lastMove, 1, nullptr);
-}
-
-TEST(EvaluateDeathTest, NoBlackKingEndsTheProgram) {
-  EXPECT_EXIT(evaluateWithOutputOnErrorStream("8/8/8/8/8/8/8/R3K3 w - - 0 1"), testing::ExitedWithCode(1),
-              kMissingKingOutput);
-}
-
-TEST(EvaluateDeathTest, NoWhiteKingEndsTheProgram) {
-  EXPECT_EXIT(evaluateWithOutputOnErrorStream("4k3/8/8/8/8/8/8/R7 b - - 0 1"), testing::ExitedWithCode(1),
-              kMissingKingOutput);
+TEST(EvaluateWithoutSummary, AMissingKingIsAnIllegalPosition) {
+  for (const char* fen : {"8/8/8/8/8/8/8/R3K3 w - - 0 1", "4k3/8/8/8/8/8/8/R7 b - - 0 1"}) {
+    const setup s = setupFromFen(fen);
+    int value = 0;
+    EXPECT_EQ(testing_support::captureOutput([&] { value = evaluate(s.board, 'W', s.lastMove, 1, nullptr); }), "")
+        << fen;
+    EXPECT_EQ(value, ILLEGALVAL) << fen;
+  }
 }
 
 }  // namespace

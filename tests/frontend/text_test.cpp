@@ -15,6 +15,8 @@
 namespace engine {
 namespace {
 
+using testing_support::captureOutput;
+using testing_support::setup;
 using testing_support::setupFromFen;
 
 // ---- Words.
@@ -222,6 +224,72 @@ TEST(MoveText, FilesOffTheBoardAreNamedAndLeftBlank) {
   offBoard.fromRank = INT_MIN + 1;
   offBoard.toRank = INT_MIN + 1;
   EXPECT_LT(writeMove(text, offBoard, WITH_PROMOTION), MOVE_TEXT_SIZE) << "the longest text fits";
+}
+
+// ---------------------------------------------------------------------------
+// Boards as the console prints them.
+
+struct BoardTextCase {
+  const char* name;
+  const char* fen;
+  const char* text;
+};
+void PrintTo(const BoardTextCase& c, std::ostream* os) { *os << c.name; }
+
+// clang-format off
+const BoardTextCase kBoardTextCases[] = {
+    {"InitialPosition", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+     "\n8  r n b q k b n r"
+     "\n7  p p p p p p p p"
+     "\n6  - - - - - - - -"
+     "\n5  - - - - - - - -"
+     "\n4  - - - - - - - -"
+     "\n3  - - - - - - - -"
+     "\n2  P P P P P P P P"
+     "\n1  R N B Q K B N R"
+     "\n\n   A B C D E F G H\n"},
+    // Kings in opposite corners off the long diagonal: a board printed with
+    // files and ranks swapped would show them elsewhere.
+    {"KingsOnA8AndH1", "k7/8/8/8/8/8/8/7K w - - 0 1",
+     "\n8  k - - - - - - -"
+     "\n7  - - - - - - - -"
+     "\n6  - - - - - - - -"
+     "\n5  - - - - - - - -"
+     "\n4  - - - - - - - -"
+     "\n3  - - - - - - - -"
+     "\n2  - - - - - - - -"
+     "\n1  - - - - - - - K"
+     "\n\n   A B C D E F G H\n"},
+    {"PiecesOnScatteredSquares", "8/2p5/8/1N6/8/6q1/8/4K2k b - - 0 1",
+     "\n8  - - - - - - - -"
+     "\n7  - - p - - - - -"
+     "\n6  - - - - - - - -"
+     "\n5  - N - - - - - -"
+     "\n4  - - - - - - - -"
+     "\n3  - - - - - - q -"
+     "\n2  - - - - - - - -"
+     "\n1  - - - - K - - k"
+     "\n\n   A B C D E F G H\n"},
+};
+// clang-format on
+
+class PrintBoard : public testing::TestWithParam<BoardTextCase> {};
+
+TEST_P(PrintBoard, PrintsRankEightFirstWithFileLetters) {
+  const BoardTextCase& c = GetParam();
+  const setup s = setupFromFen(c.fen);
+  EXPECT_EQ(captureOutput([&] { printBoard(s.board); }), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintBoard, testing::ValuesIn(kBoardTextCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The search's diagnostics in the words interfaces have always shown.
+
+TEST(NoticeText, NamesWhatWentWrongAndWhere) {
+  EXPECT_EQ(noticeText({NOTICE_ILLEGAL_TABLE_MOVE, 1}), "Illegal Move found in Hash!  Ply: 1");
+  EXPECT_EQ(noticeText({NOTICE_ILLEGAL_TABLE_MOVE, 7}), "Illegal Move found in Hash!  Ply: 7");
+  EXPECT_EQ(noticeText({NOTICE_MATE_DETECTION, 4}), "Check minimax mate detection");
 }
 
 }  // namespace

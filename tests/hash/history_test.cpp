@@ -165,13 +165,13 @@ TEST(History, ClearStackEmptiesIt) {
   EXPECT_EQ(isThirdRep(&h, A), 0);
 }
 
-TEST(History, BaseAboveTopIsReportedAndTheTestGoesOn) {
+TEST(History, BaseAboveTopCountsTheGameAndPrintsNothing) {
   positionHistory h = emptyHistory();
   for (std::uint64_t key : {A, A, A}) addPosition(&h, key, 0);
   h.top = 3;  // base 5 above top 3
   int repetition = -1;
   const std::string out = captureOutput([&] { repetition = isThirdRep(&h, A); });
-  EXPECT_EQ(out, "tellusererror Error: base moves > entire stack\n");
+  EXPECT_EQ(out, "");
   EXPECT_EQ(repetition, 1);  // three game matches
 }
 

@@ -139,12 +139,12 @@ TEST_P(IsLegalOffBoard, IsRefused) {
 INSTANTIATE_TEST_SUITE_P(Cases, IsLegalOffBoard, testing::ValuesIn(kOffBoardCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(IsLegalUnknownPiece, ReportsItOnceAndJudgesByTheCheckTestAlone) {
+TEST(IsLegalUnknownPiece, IsJudgedByTheCheckTestAloneAndNothingIsPrinted) {
   setup s = setupFromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
   s.board[3 * 8 + 3] = '*';  // d4
   int result = -1;
   const std::string printed = captureOutput([&] { result = isLegal(moveFromText("d4h8", s), s.board, s.lastMove); });
-  EXPECT_EQ(printed, "\nError: Invalid Piece Type... *\n");
+  EXPECT_EQ(printed, "");
   EXPECT_EQ(result, 1);
   EXPECT_EQ(s.board[3 * 8 + 3], '*');
 }
@@ -154,7 +154,7 @@ TEST(IsLegalUnknownPiece, StillRefusedWhenItWasShieldingTheKing) {
   s.board[4 * 8 + 1] = '*';  // e2, between the rook and the king
   int result = -1;
   const std::string printed = captureOutput([&] { result = isLegal(moveFromText("e2d3", s), s.board, s.lastMove); });
-  EXPECT_EQ(printed, "\nError: Invalid Piece Type... *\n");
+  EXPECT_EQ(printed, "");
   EXPECT_EQ(result, 0);
 }
 

@@ -87,12 +87,12 @@ TEST_P(IsLegalVector, ScreensTheMoveAndRestoresTheBoard) {
 INSTANTIATE_TEST_SUITE_P(Cases, IsLegalVector, testing::ValuesIn(kScreenCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(IsLegalVectorUnknownPiece, IsReportedAndLetThrough) {
+TEST(IsLegalVectorUnknownPiece, IsLetThroughSilently) {
   setup s = setupFromFen(kInitialFen);
   int result = -1;
   const std::string printed =
       captureOutput([&] { result = isLegalVector(moveFromText("e4e5", s), s.board, s.lastMove, 'W', 0); });
-  EXPECT_EQ(printed, "\nError: Invalid Piece Type... -\n");
+  EXPECT_EQ(printed, "");
   EXPECT_EQ(result, 1);
 }
 

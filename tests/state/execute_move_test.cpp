@@ -337,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PromotionByte, testing::ValuesIn(kPromotionByteC
 // A record that claims en passant for a king: undoMove complains, puts back
 // only the two squares of the move (the castled rook stays), and takes back
 // a white pawn as for a black en passant capture on the target file.
-TEST(UndoMove, EnPassantRecordOfAKingIsReportedAndHalfUndone) {
+TEST(UndoMove, EnPassantRecordOfAKingIsHalfUndoneSilently) {
   setup s = setupFromFen(kCastlingWhiteFen);
   const std::string before = boardText(s.board);
   const move castling = moveFromText("e1g1", s);
@@ -349,7 +349,7 @@ TEST(UndoMove, EnPassantRecordOfAKingIsReportedAndHalfUndone) {
   flagged.enPassant = 1;
   const std::string output = captureOutput([&] { undoMove(s.board, flagged, &summary); });
 
-  EXPECT_EQ(output, "Error: enpassant incorrectly reported to undoMove()");
+  EXPECT_EQ(output, "");
   EXPECT_EQ(boardText(s.board), withChanges(before, "h1- f1R"));
   // A white pawn on g4 scores -50 in the opening.
   EXPECT_EQ(evalText(summary), evalText(plus(summaryBefore, {1000, 0, -50, 1, 0, 0, 0})));

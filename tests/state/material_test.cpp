@@ -143,12 +143,12 @@ const BadPhaseCase kBadPhaseCases[] = {
 
 class PositionalValueBadPhase : public testing::TestWithParam<BadPhaseCase> {};
 
-TEST_P(PositionalValueBadPhase, ReportsOnceAndScoresZero) {
+TEST_P(PositionalValueBadPhase, ScoresZeroSilently) {
   const BadPhaseCase& c = GetParam();
   int value = 1;
   const std::string output = captureOutput([&] { value = positionalValue(3, 3, c.piece, c.gamestate); });
   EXPECT_EQ(value, 0);
-  EXPECT_EQ(output, "\nError in positionalValue(gamestate)");
+  EXPECT_EQ(output, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PositionalValueBadPhase, testing::ValuesIn(kBadPhaseCases),
