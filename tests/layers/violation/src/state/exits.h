@@ -1,0 +1,2 @@
+#include <cstdlib>
+inline void stop() { std::exit(1); }
