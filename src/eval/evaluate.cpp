@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
-#include "rules/vectors.h"
 #include "rules/check.h"
 #include "rules/game_end.h"
+#include "rules/vectors.h"
 #include "state/make_move.h"
 
 namespace engine {

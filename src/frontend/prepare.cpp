@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "hash/zobrist.h"
-#include "rules/vectors.h"
 #include "platform/platform.h"
 #include "rules/game_end.h"
+#include "rules/vectors.h"
 #include "search/driver.h"
 #include "search/threads.h"
 
@@ -36,7 +36,6 @@ void prepareEngine(unsigned seed) {
   engine.random = randomSource(seed);
   fillZobrist(engine.random);
   buildMoveVectors();
-  setMinMatingVal();
   useTableMemory(&engine.table, {obtainTableMemory, releaseTableMemory});
   if (!resizeTransposition(&engine.table, DEFAULT_TABLE_MEGABYTES)) {
     // Nothing can search without a table.

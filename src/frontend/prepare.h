@@ -9,7 +9,7 @@
 namespace engine {
 
 // Fills the Zobrist keys from a random stream seeded with `seed`, builds
-// the move vectors, sets MINMATINGVAL and gives the engine's table its
+// the move vectors and gives the engine's table its
 // start-up size (DEFAULT_TABLE_MEGABYTES, from the platform's memory), in
 // that order; the engine's search object then draws on where the keys left
 // the stream. The program passes the time of day; tests and tools pass a

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "state/material.h"
 #include "frontend/options.h"
 #include "frontend/prepare.h"
 #include "frontend/text.h"
@@ -18,6 +17,7 @@
 #include "rules/legality.h"
 #include "search/driver.h"
 #include "state/make_move.h"
+#include "state/material.h"
 
 namespace engine {
 

@@ -20,8 +20,8 @@ struct uciSearch {
   int quit;                   // "quit" is queued or the input has ended
   searchSummary summary;
   int summarised;
-  int hasPlayed;             // the search told the move it plays, with its line
-  iterationReport played;    // that move's report, its line copied below
+  int hasPlayed;           // the search told the move it plays, with its line
+  iterationReport played;  // that move's report, its line copied below
   searchLine playedLine;
 };
 

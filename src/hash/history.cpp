@@ -1,7 +1,6 @@
 // Pushes, pops and repetition counts on the position history.
 #include "hash/history.h"
 
-
 namespace engine {
 
 void addPosition(positionHistory* history, std::uint64_t key, int searchPosition) {

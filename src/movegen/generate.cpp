@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "movegen/move_stack.h"
+#include "rules/check.h"
 #include "rules/vector_legality.h"
 #include "rules/vectors.h"
-#include "rules/check.h"
 #include "state/board_scan.h"
 #include "state/make_move.h"
 

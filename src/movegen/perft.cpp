@@ -18,8 +18,8 @@ namespace {
 // tested and taken back, leaves included. Every call it makes is inlined
 // into it: what the link-time optimiser would otherwise inline depends on
 // how many callers those functions have in the whole program.
-[[gnu::flatten]] std::uint64_t perftFrom(char* board, move lastMove, char side, int depth, kingSquares kings, int inCheckNow,
-                        move* moveTop) {
+[[gnu::flatten]] std::uint64_t perftFrom(char* board, move lastMove, char side, int depth, kingSquares kings,
+                                         int inCheckNow, move* moveTop) {
   int status = 0;
   const int n = pseudoLegalMoves(lastMove, moveTop, board, side, &status);
   const char other = side == 'W' ? 'B' : 'W';

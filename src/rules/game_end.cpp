@@ -3,21 +3,13 @@
 
 #include <cstdlib>
 
-#include "state/material.h"
+#include "rules/check.h"
 #include "rules/vector_legality.h"
 #include "rules/vectors.h"
-#include "rules/check.h"
 #include "state/make_move.h"
+#include "state/material.h"
 
 namespace engine {
-
-namespace {
-int minMatingStorage = 0;
-}  // namespace
-
-const int& MINMATINGVAL = minMatingStorage;
-
-void setMinMatingVal() { minMatingStorage = 5100; }
 
 int isMate(char* board, move lastMove) {
   const char side = isWhitePiece(board[lastMove.toFile * 8 + lastMove.toRank]) ? 'B' : 'W';
@@ -57,8 +49,7 @@ int deadMaterial(const char* board) {
     switch (board[square]) {
       case '-':
       case 'K':
-      case 'k':
-        break;
+      case 'k': break;
       case 'N':
       case 'n':
         ++minors;
@@ -69,8 +60,7 @@ int deadMaterial(const char* board) {
         ++minors;
         bishopColours |= 1 << ((square / 8 + square % 8) & 1);
         break;
-      default:
-        return 0;
+      default: return 0;
     }
   }
   return minors <= 1 || (knights == 0 && bishopColours != 3);

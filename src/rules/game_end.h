@@ -7,9 +7,8 @@
 namespace engine {
 
 // Least non-pawn material (both sides) with which a mate counts as possible:
-// 0 until setMinMatingVal() sets it to 5100 at start-up.
-extern const int& MINMATINGVAL;
-void setMinMatingVal();
+// a rook and a pawn's worth more.
+inline constexpr int MINMATINGVAL = 5100;
 
 // What isMate finds.
 inline constexpr int HAS_MOVE = 0;        // the side to move has a legal move

@@ -1,7 +1,6 @@
 // What the vectors cannot know: pawn captures and pushes, castling, king safety.
 #include "rules/vector_legality.h"
 
-
 #include "rules/check.h"
 #include "rules/legality.h"
 #include "state/make_move.h"

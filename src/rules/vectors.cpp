@@ -56,7 +56,6 @@ const reachTable& vectorreach = reachStorage;
 
 std::uint64_t nodeReach(const moveVector* node) { return nodeTargets[node - nodePool]; }
 
-
 void addCoordinatesToRay(moveVector* node, square from, square to) {
   int* entry = node->coordinates[node->count++];
   entry[0] = from.file;

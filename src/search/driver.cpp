@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "state/material.h"
 #include "hash/zobrist.h"
 #include "movegen/generate.h"
 #include "platform/platform.h"
@@ -17,6 +16,7 @@
 #include "search/shown_line.h"
 #include "search/threads.h"
 #include "state/make_move.h"
+#include "state/material.h"
 
 namespace engine {
 
@@ -106,11 +106,11 @@ void report(const searchHooks* hooks, const shownResult& result, int rank, int c
 
 // What one search keeps between its iterations for several root lines.
 struct rootLines {
-  std::vector<int> allowed;           // the root moves the search may play, as compactMoves
-  std::vector<int> rest;              // those not yet the best move of a line
-  std::vector<rankedLine> current;    // the lines of the iteration under way
-  std::vector<int> shownValues;       // the values the search found for the lines of the last iteration shown
-  std::vector<shownResult> shown;     // and those lines as shown, best first
+  std::vector<int> allowed;         // the root moves the search may play, as compactMoves
+  std::vector<int> rest;            // those not yet the best move of a line
+  std::vector<rankedLine> current;  // the lines of the iteration under way
+  std::vector<int> shownValues;     // the values the search found for the lines of the last iteration shown
+  std::vector<shownResult> shown;   // and those lines as shown, best first
 };
 
 int lineTaken(const std::vector<rankedLine>& lines, int compact) {
@@ -158,8 +158,8 @@ void extendFromTable(const transpositionTable& table, const char* rootBoard, mov
 // window. Stops at an interrupt or the deadline, keeping the lines
 // finished. A deeper iteration of the team does not end them: the lines of
 // one depth are shown together or not at all.
-void searchFurtherLines(searchContext* ctx, rootLines* lines, int wanted, move lastMove, int depth, std::uint64_t rootKey,
-                        positionHistory* history) {
+void searchFurtherLines(searchContext* ctx, rootLines* lines, int wanted, move lastMove, int depth,
+                        std::uint64_t rootKey, positionHistory* history) {
   const int* const givenMoves = ctx->rootMoves;
   const int givenCount = ctx->rootMoveCount;
   const std::atomic<int>* const teamDepth = ctx->teamDepth;
@@ -283,8 +283,9 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
                                  now - start, nodesSoFar(ctx), working, nullptr};
       if (wantedLines == 1 || outsideWindow) {
         if (showing) {
-          const shownResult shown = fellBelow && havePlayed ? showKept(root, base, played)
-                                                            : showFound(root, base, {value, ctx.selDepth, working, rootLine});
+          const shownResult shown = fellBelow && havePlayed
+                                        ? showKept(root, base, played)
+                                        : showFound(root, base, {value, ctx.selDepth, working, rootLine});
           report(hooks, shown, 1, 1);
           if (!fellBelow) {
             played = shown;
@@ -346,8 +347,8 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
   // 3. Below full strength the level picks among the last lines shown, and
   // shows the one it plays last.
   if (limits.level < FULL_STRENGTH && !lines.shown.empty()) {
-    const int chosen = levelChoice(limits.level, lines.shownValues.data(), static_cast<int>(lines.shownValues.size()),
-                                   &state->random);
+    const int chosen =
+        levelChoice(limits.level, lines.shownValues.data(), static_cast<int>(lines.shownValues.size()), &state->random);
     played = lines.shown[chosen];
     played.report.elapsed = now - start;
     played.report.nodes = nodesSoFar(ctx);

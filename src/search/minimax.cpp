@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "eval/evaluate.h"
-#include "state/material.h"
 #include "hash/history.h"
 #include "hash/transposition.h"
 #include "hash/zobrist.h"
@@ -16,6 +15,7 @@
 #include "search/quiescence.h"
 #include "search/threads.h"
 #include "state/make_move.h"
+#include "state/material.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 // side to move free to stand pat on the static value.
 #pragma once
 
-#include "state/material.h"
 #include "movegen/move_stack.h"
+#include "state/material.h"
 #include "state/records.h"
 
 namespace engine {

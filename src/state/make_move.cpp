@@ -3,8 +3,8 @@
 
 #include <bit>
 
-#include "state/material.h"
 #include "state/board_scan.h"
+#include "state/material.h"
 
 namespace engine {
 

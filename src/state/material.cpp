@@ -1,7 +1,6 @@
 // Piece values, the six placement tables and the from-scratch summary.
 #include "state/material.h"
 
-
 #include "state/make_move.h"
 
 namespace engine {

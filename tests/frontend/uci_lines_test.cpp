@@ -161,8 +161,9 @@ TEST_F(UciShownLines, EveryLineOfEveryMoveIsAGameTheRulesAllow) {
     const char* name;
     int threads, lines, skill;
   } configurations[] = {
-      {"one thread", 1, 1, 20}, {"three lines", 1, 3, 20}, {"four threads", 4, 1, 20},
-      {"four threads, three lines", 4, 3, 20}, {"level 8", 1, 1, 8}, {"level 8, four threads", 4, 1, 8},
+      {"one thread", 1, 1, 20},   {"three lines", 1, 3, 20},
+      {"four threads", 4, 1, 20}, {"four threads, three lines", 4, 3, 20},
+      {"level 8", 1, 1, 8},       {"level 8, four threads", 4, 1, 8},
   };
   for (const auto& c : configurations) {
     SCOPED_TRACE(c.name);

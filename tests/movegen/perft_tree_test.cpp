@@ -19,10 +19,10 @@
 #include "hash/zobrist.h"
 #include "movegen/generate.h"
 #include "movegen/move_stack.h"
-#include "rules/vectors.h"
 #include "perft/perft_positions.h"
 #include "rules/check.h"
 #include "rules/legality.h"
+#include "rules/vectors.h"
 #include "state/make_move.h"
 #include "support/setup.h"
 

@@ -90,7 +90,7 @@ TEST_P(InsufficientMaterial, ByPiecesLeft) {
 INSTANTIATE_TEST_SUITE_P(Cases, InsufficientMaterial, testing::ValuesIn(kMaterialCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MinMatingVal, IsTheValueOfARookAfterPreparation) { EXPECT_EQ(MINMATINGVAL, 5100); }
+static_assert(MINMATINGVAL == 5100, "a rook and a pawn's worth more");
 
 }  // namespace
 }  // namespace engine

@@ -28,8 +28,8 @@ std::string text(const searchLine& line) {
   for (int i = 0; i < line.moveCount; ++i) {
     const move& m = line.moves[i];
     if (i) out += ' ';
-    out += {static_cast<char>('a' + m.fromFile), static_cast<char>('1' + m.fromRank),
-            static_cast<char>('a' + m.toFile), static_cast<char>('1' + m.toRank)};
+    out += {static_cast<char>('a' + m.fromFile), static_cast<char>('1' + m.fromRank), static_cast<char>('a' + m.toFile),
+            static_cast<char>('1' + m.toRank)};
   }
   return out;
 }
@@ -136,8 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShowLine, testing::Values(
 void storeMove(transpositionTable* table, const setup& s, const std::string& next) {
   const std::uint64_t key = generateHashKey(s.board, s.lastMove, s.side);
   const move m = moveFromText(next, s);
-  recordHash(*table, 1, static_cast<unsigned>(key), static_cast<unsigned>(key >> 32), 3, BOUND_EXACT, s.side, 0, 0,
-             &m);
+  recordHash(*table, 1, static_cast<unsigned>(key), static_cast<unsigned>(key >> 32), 3, BOUND_EXACT, s.side, 0, 0, &m);
 }
 
 // The table's moves, one after another from where the search stopped: on
@@ -175,8 +174,8 @@ TEST(AddReply, GivesALegalReplyWhenTheGameGoesOn) {
   const setup s = setupFromFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
   transpositionTable table;
   ASSERT_EQ(resizeTransposition(&table, 1), 1);
-  for (const transpositionTable* source : {static_cast<const transpositionTable*>(nullptr),
-                                           static_cast<const transpositionTable*>(&table)}) {
+  for (const transpositionTable* source :
+       {static_cast<const transpositionTable*>(nullptr), static_cast<const transpositionTable*>(&table)}) {
     const lineRoot root{s.board, s.lastMove, s.side, nullptr, source};
     searchLine line;
     line.moveCount = 1;

@@ -206,8 +206,8 @@ TEST(ThreadsTeamIterations, ASearchTakesADeeperFinishedIterationAsItsOwn) {
   positionHistory history;
   clearStack(&history);
   int score = 0;
-  const move best = searchPosition(state.get(), s.board, s.lastMove, s.side, {5, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0},
-                                   &score, &history, &hooks);
+  const move best = searchPosition(state.get(), s.board, s.lastMove, s.side,
+                                   {5, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0}, &score, &history, &hooks);
   EXPECT_EQ(isLegal(best, s.board, s.lastMove), 1);
   std::vector<int> depths;
   for (const iterationReport& r : got.seen) depths.push_back(r.depth);

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "state/material.h"
 #include "state/make_move.h"
+#include "state/material.h"
 #include "state/records.h"
 #include "support/setup.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "state/material.h"
 #include "frontend/input_queue.h"
+#include "state/material.h"
 #include "state/records.h"
 
 namespace engine::testing_support {

@@ -1,4 +1,4 @@
 // A rule that reaches up into the search and prints.
-#include "search/driver.h"
 #include <cstdio>
+#include "search/driver.h"
 void tell() { std::printf("moved\n"); }
