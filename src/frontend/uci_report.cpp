@@ -10,6 +10,7 @@
 #include "frontend/uci_go.h"
 #include "frontend/uci_search.h"
 #include "hash/transposition.h"
+#include "state/make_move.h"
 
 namespace engine {
 
@@ -25,10 +26,6 @@ int writeScore(char* out, int capacity, int value) {
     return std::snprintf(out, static_cast<size_t>(capacity), "mate %d", value > 0 ? moves : -moves);
   }
   return std::snprintf(out, static_cast<size_t>(capacity), "cp %d", value / 10);
-}
-
-int sameSquares(const move& a, const move& b) {
-  return a.fromFile == b.fromFile && a.fromRank == b.fromRank && a.toFile == b.toFile && a.toRank == b.toRank;
 }
 
 void formatInfo(char* out, int capacity, const iterationReport& report, const searchLine& line, std::int64_t nodes,

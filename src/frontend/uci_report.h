@@ -19,9 +19,6 @@ void infoString(const std::string& text);
 // the centipawns it stands for.
 int writeScore(char* out, int capacity, int value);
 
-// 1 when two moves join the same squares.
-int sameSquares(const move& a, const move& b);
-
 // Writes the info line of an iteration, with the nodes and time given, into
 // `out` without its line end: depth, seldepth, score (and bound), nodes,
 // nps, hashfull, time, and the line from the best move on, cut where it no

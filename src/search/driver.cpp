@@ -60,10 +60,6 @@ iterationReport handOut(const shownResult& result) {
   return out;
 }
 
-int sameSquares(const move& a, const move& b) {
-  return a.fromFile == b.fromFile && a.fromRank == b.fromRank && a.toFile == b.toFile && a.toRank == b.toRank;
-}
-
 // Fits a report to its line: the line starts with the move (a root move is
 // legal, so only a line cut before its first move lacks it), and the
 // deepest ply reached is at least the line's length.

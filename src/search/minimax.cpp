@@ -61,10 +61,6 @@ std::uint64_t fetchAhead(const transpositionTable& table, std::uint64_t key, con
   return next;
 }
 
-int sameSquares(const move& a, const move& b) {
-  return a.fromFile == b.fromFile && a.fromRank == b.fromRank && a.toFile == b.toFile && a.toRank == b.toRank;
-}
-
 // Whether `lastMove` left its mover's king attacked.
 int leftOwnKingAttacked(move lastMove, int moverWasInCheck, char mover, const char* board, const evalData* data) {
   if (moverWasInCheck == MOVE_KNOWN_SAFE) return 0;

@@ -110,6 +110,11 @@ move makeMoveFromCompact(int compactMove, move lastMove, const char* board);
 inline int compactOnBoard(int compact) { return (static_cast<unsigned>(compact) & 0xF8F8F8F8u) == 0; }
 
 int makeCompactMove(int fromFile, int fromRank, int toFile, int toRank);
+
+// 1 when two moves join the same squares.
+inline int sameSquares(const move& a, const move& b) {
+  return a.fromFile == b.fromFile && a.fromRank == b.fromRank && a.toFile == b.toFile && a.toRank == b.toRank;
+}
 int makeCompactMoveTarget(int fromFile, int fromRank, int toFile, int toRank);
 
 // Plays `record` on the board; `data` may be null.
