@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "frontend/input_queue.h"
 #include "frontend/poll.h"
@@ -46,24 +47,70 @@ int pollXboardInput(void* frontEnd, std::int64_t* /*deadline*/) {
   return 0;
 }
 
+int sameSquares(const move& a, const move& b) {
+  return a.fromFile == b.fromFile && a.fromRank == b.fromRank && a.toFile == b.toFile && a.toRank == b.toRank;
+}
+
+// The moves a line shows: the best move, then the rest of the root line
+// when the line starts with it (after a fall below the window the move
+// kept is an earlier one, and the line is another move's).
+int shownMoves(const iterationReport& report, const move** rest) {
+  *rest = nullptr;
+  const searchLine& line = *report.line;
+  if (line.moveCount > 1 && sameSquares(line.moves[0], report.best)) {
+    *rest = &line.moves[1];
+    return line.moveCount;
+  }
+  return 1;
+}
+
 void printThinkingLine(const iterationReport& report, int score) {
   std::printf("%i %i %i %" PRId64 " %s", report.depth, score, static_cast<int>(report.elapsed / 10), report.nodes,
               report.outsideWindow ? "(r) " : "- ");
   std::printf("%s", moveText(report.best, WITHOUT_PROMOTION).c_str());
-  for (int i = 1; i < report.line->moveCount; ++i) {
-    std::printf(" %s", moveText(report.line->moves[i], WITHOUT_PROMOTION).c_str());
-  }
+  const move* rest = nullptr;
+  const int count = shownMoves(report, &rest);
+  for (int i = 1; i < count; ++i) std::printf(" %s", moveText(rest[i - 1], WITHOUT_PROMOTION).c_str());
   std::printf("\n");
+}
+
+void printCecpLine(const iterationReport& report) {
+  const int score = report.outsideWindow ? xboardBoundScore(report.value) : xboardScore(report.value);
+  std::string text = std::to_string(report.depth) + ' ' + std::to_string(score) + ' ' +
+                     std::to_string(report.elapsed / 10) + ' ' + std::to_string(report.nodes) + ' ' +
+                     moveText(report.best, WITH_PROMOTION);
+  const move* rest = nullptr;
+  const int count = shownMoves(report, &rest);
+  for (int i = 1; i < count; ++i) text += ' ' + moveText(rest[i - 1], WITH_PROMOTION);
+  if (report.outsideWindow) text += report.belowWindow ? '?' : '!';
+  std::printf("%s\n", text.c_str());
+}
+
+void remember(const iterationReport& report, reportedLine* reported) {
+  // Under MultiPV only the best line tells the move and the reply.
+  if (!reported || report.lineRank != 1) return;
+  const move* rest = nullptr;
+  reported->moves[0] = report.best;
+  reported->count = shownMoves(report, &rest) > 1 ? 2 : 1;
+  if (reported->count == 2) reported->moves[1] = rest[0];
 }
 
 void printThinking(const iterationReport& report, void* /*frontEnd*/) { printThinkingLine(report, report.value / 10); }
 
-void printXboardThinking(const iterationReport& report, void* /*frontEnd*/) {
-  printThinkingLine(report, xboardScore(report.value));
+void printXboardThinking(const iterationReport& report, void* frontEnd) {
+  const xboardInput* input = static_cast<const xboardInput*>(frontEnd);
+  remember(report, input->reported);
+  const xboardThinking thinking = input->thinking;
+  if (thinking == THINKING_CECP) printCecpLine(report);
+  if (thinking == THINKING_OLD) printThinkingLine(report, xboardScore(report.value));
 }
 
 void printSummary(const searchSummary& summary, void* /*frontEnd*/) {
   std::printf("%i %i %" PRId64 " \n", summary.depth, static_cast<int>(summary.elapsed / 10), summary.nodes);
+}
+
+void printXboardSummary(const searchSummary& summary, void* frontEnd) {
+  if (static_cast<const xboardInput*>(frontEnd)->thinking == THINKING_OLD) printSummary(summary, frontEnd);
 }
 
 void printNotice(const char* text, void* /*frontEnd*/) { std::printf("%s", text); }
@@ -78,9 +125,15 @@ int xboardScore(int value) {
   return value > 0 ? XBOARD_MATE_SCORE + moves : -XBOARD_MATE_SCORE - moves;
 }
 
+int xboardBoundScore(int value) {
+  if (value == HASHMATEVAL) return XBOARD_MATE_SCORE - 1;
+  if (value == -HASHMATEVAL) return -XBOARD_MATE_SCORE + 1;
+  return xboardScore(value);
+}
+
 searchHooks thinkingHooks(xboardInput* input) {
   if (!input) return {printThinking, printSummary, nullptr, printNotice, nullptr};
-  return {printXboardThinking, printSummary, pollXboardInput, printNotice, input};
+  return {printXboardThinking, printXboardSummary, pollXboardInput, printNotice, input};
 }
 
 }  // namespace engine

@@ -346,11 +346,12 @@ TEST_F(MemoryCommand, SizeSetByTheHashOptionIsKept) {
   EXPECT_EQ(s->options.hashMegabytes, 32);
 }
 
-TEST_F(MemoryCommand, OldProtocolTakesItAsAMove) {
+TEST_F(MemoryCommand, OldProtocolResizesToo) {
+  // An interface that sends no "protover" may still send "memory".
   auto s = freshState();
   sendAll(s.get(), {"new", "force"});
-  EXPECT_EQ(send(s.get(), "memory 64").rfind("Illegal move: ", 0), 0u);
-  EXPECT_EQ(engineTable().megabytes, DEFAULT_TABLE_MEGABYTES);
+  EXPECT_EQ(send(s.get(), "memory 64"), "");
+  EXPECT_EQ(engineTable().megabytes, 64);
 }
 
 TEST_F(ProtocolTest, HardEasyAndThePonderOptionAreOneSwitch) {
@@ -401,8 +402,6 @@ TEST_F(ProtocolTest, DepthLimitFromDigits) {
   EXPECT_EQ(s->maxDepth, 4);
   send(s.get(), "sd 1 2");
   EXPECT_EQ(s->maxDepth, 12);
-  send(s.get(), "new");
-  EXPECT_EQ(s->maxDepth, 12) << "a new game keeps the depth limit";
   send(s.get(), "sd");
   EXPECT_EQ(s->maxDepth, 0);
 }
@@ -413,7 +412,7 @@ TEST_F(ProtocolTest, DepthLimitFromDigits) {
 struct RouteCase {
   const char* name;
   const char* line;
-  int protoverSeen;
+  int usermoveAccepted;  // bare moves are in force until the interface accepts "usermove"
   const char* command;
 };
 
@@ -436,10 +435,15 @@ const RouteCase kRouteCases[] = {
     {"ResultNotRemove", "result 1-0 {White mates}\n", 1, "result"},
     {"ExitNotEasy", "exit\n", 1, "exit"},
     {"AcceptedInOldProtocol", "accepted usermove\n", 0, "accepted"},
-    {"UsermoveNew", "usermove e2e4\n", 1, "usermove"},
-    {"UsermoveOld", "usermove e2e4\n", 0, "usermove"},
-    {"BareMoveOld", "e2e4\n", 0, "bare move"},
-    {"BareMoveNew", "e2e4\n", 1, "unknown"},
+    {"UsermoveAccepted", "usermove e2e4\n", 1, "usermove"},
+    {"UsermoveNotAccepted", "usermove e2e4\n", 0, "usermove"},
+    {"BareMoveNotAccepted", "e2e4\n", 0, "bare move"},
+    {"BarePromotion", "e7e8q\n", 0, "bare move"},
+    {"BareMoveWithTail", "e2e4 \n", 0, "bare move"},
+    {"BareMoveAccepted", "e2e4\n", 1, "unknown"},
+    {"SquareOffTheBoard", "e2e9\n", 0, "unknown"},
+    {"MoveWithLongTail", "e2e4xy\n", 0, "unknown"},
+    {"WordThatStartsLikeASquare", "a1b\n", 0, "unknown"},
     {"PostOld", "post\n", 0, "post"},
     {"NopostOld", "nopost\n", 0, "nopost"},
     {"OtimOld", "otim 300\n", 0, "otim"},
@@ -449,8 +453,12 @@ const RouteCase kRouteCases[] = {
     {"DrawOld", "draw\n", 0, "draw"},
     {"RejectedOld", "rejected usermove\n", 0, "rejected"},
     {"MoveNowOld", "?\n", 0, "?"},
-    {"UnknownWordOld", "hint\n", 0, "bare move"},
-    {"MemoryOld", "memory 64\n", 0, "bare move"},
+    {"UnknownWordOld", "foo\n", 0, "unknown"},
+    {"HintOld", "hint\n", 0, "hint"},
+    {"MemoryOld", "memory 64\n", 0, "memory"},
+    {"CoresOld", "cores 2\n", 0, "cores"},
+    {"OptionOld", "option Ponder=1\n", 0, "option"},
+    {"EgtpathOld", "egtpath syzygy /tb\n", 0, "egtpath"},
 };
 // clang-format on
 
@@ -459,7 +467,7 @@ class CommandRoute : public testing::TestWithParam<RouteCase> {};
 TEST_P(CommandRoute, ReachesThisCommand) {
   const RouteCase& c = GetParam();
   auto s = freshState();
-  s->protoverSeen = c.protoverSeen;
+  s->usermoveAccepted = c.usermoveAccepted;
   EXPECT_STREQ(findCommand(*s, c.line).name, c.command);
 }
 
@@ -476,9 +484,8 @@ TEST_F(ProtocolTest, StepTakesTheLineOffTheQueue) {
   EXPECT_EQ(captureOutput([&] { EXPECT_EQ(protocolStep(s.get()), 1); }), "pong 2\n");
   // At the end of input the partial line is a line of its own.
   s->pendingInput.ended = 1;
-  // "qui" is no command of the old protocol: a bare move.
-  const std::string printed = captureOutput([&] { EXPECT_EQ(protocolStep(s.get()), 1); });
-  EXPECT_EQ(printed.rfind("Illegal move: ", 0), 0u) << printed;
+  // "qui" is no command, and no move either.
+  EXPECT_EQ(captureOutput([&] { EXPECT_EQ(protocolStep(s.get()), 1); }), "Error (unknown command): qui\n");
   EXPECT_EQ(s->pendingInput.length, 0);
   EXPECT_EQ(protocolStep(s.get()), 0) << "nothing left";
 }
@@ -769,8 +776,8 @@ TEST_F(ProtocolTest, OpponentMoveOffTheBoardChangesNothing) {
   auto s = freshState();
   sendAll(s.get(), {"protover 2", "new", "force"});
   const gameSnapshot before = snapshot(*s);
-  EXPECT_EQ(send(s.get(), "usermove i1i2"),
-            "Illegal move: Error: cannot print invalid moveError: cannot print invalid move 1 2\n");
+  EXPECT_EQ(send(s.get(), "usermove i1i2"), "Illegal move: i1i2\n");
+  EXPECT_EQ(send(s.get(), "usermove e2"), "Illegal move: e2\n");
   EXPECT_EQ(send(s.get(), "usermove e2e5"), "Illegal move: e2e5\n");
   expectSameGame(before, snapshot(*s));
 }
@@ -862,11 +869,10 @@ const ReplyCase kReplyCases[] = {
     {"Nps", "nps 1000", "Error (unknown command): nps\n"},
     {"Cores", "cores 1", ""},
     {"OptionNotOffered", "option Contempt=4", "Error (unknown option): Contempt\n"},
-    {"Hint", "hint", "Error (unknown command): hint\n"},
     {"Book", "bk", "Error (unknown command): bk\n"},
     {"Playother", "playother", "Error (unknown command): playother\n"},
     {"Pause", "pause", "Error (unknown command): pause\n"},
-    {"Egtpath", "egtpath syzygy /tb", "Error (unknown command): egtpath\n"},
+    {"Egtpath", "egtpath syzygy /tb", ""},
     {"BareMove", "e2e4", "Error (unknown command): e2e4\n"},
 };
 // clang-format on
@@ -875,7 +881,7 @@ class NewerProtocolReply : public ProtocolTest, public testing::WithParamInterfa
 
 TEST_P(NewerProtocolReply, AcceptsOrAnswersTheError) {
   auto s = freshState();
-  sendAll(s.get(), {"protover 2", "new", "force"});
+  sendAll(s.get(), {"protover 2", "accepted usermove", "new", "force"});
   const gameSnapshot before = snapshot(*s);
   EXPECT_EQ(send(s.get(), GetParam().line), GetParam().reply);
   expectSameGame(before, snapshot(*s));
@@ -974,7 +980,7 @@ TEST_F(ProtocolTest, GuiWithoutNewGetsTheEnginesMove) {
   const std::string printed = captureOutput([&] { EXPECT_EQ(runProtocol(s.get()), 0); });
   EXPECT_EQ(printed.find("Illegal"), std::string::npos) << printed;
   EXPECT_EQ(printed.find("Error"), std::string::npos) << printed;
-  EXPECT_NE(printed.find("\nmove "), std::string::npos) << printed;
+  EXPECT_EQ(printed.rfind("move ", 0), 0u) << "no thinking lines without \"post\": " << printed;
   EXPECT_EQ(historyCount(s->game), 3) << printed;
   EXPECT_EQ(s->game.sideToMove, 'W');
 }

@@ -66,8 +66,10 @@ std::vector<int> thinkingScores(const std::string& printed) {
     std::istringstream fields(line);
     int depth = 0, score = 0, time = 0;
     long long nodes = 0;
-    std::string marker;
-    if (fields >> depth >> score >> time >> nodes >> marker && (marker == "-" || marker == "(r)")) {
+    std::string firstMove;
+    // The old lines put "-" or "(r)" before the moves; CECP's start with them.
+    if (fields >> depth >> score >> time >> nodes >> firstMove &&
+        (firstMove == "-" || firstMove == "(r)" || (firstMove.size() >= 4 && firstMove[0] >= 'a' && firstMove[0] <= 'h'))) {
       scores.push_back(score);
     }
   }
@@ -100,7 +102,8 @@ TEST_P(XboardMateLine, ScoresTheMateInMoves) {
   auto s = std::make_unique<protocolState>();
   resetProtocol(s.get());
   s->readMore = testing_support::noMoreInput;
-  const std::vector<std::string> lines = {"protover 2", "new", "force", std::string("setboard ") + c.fen, c.depth};
+  const std::vector<std::string> lines = {"protover 2", "post", "new", "force", std::string("setboard ") + c.fen,
+                                          c.depth};
   captureOutput([&] {
     for (const std::string& line : lines) {
       std::snprintf(s->commandLine, COMMAND_LINE_SIZE, "%s\n", line.c_str());
