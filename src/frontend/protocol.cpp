@@ -200,6 +200,7 @@ int onNew(protocolState* s, const char*) {
   // The depth limit of the last game goes too: the interface sends "sd"
   // again when it wants one.
   s->maxDepth = INT_MAX;
+  s->hintKnown = 0;
   // On a server the game starts with "rating".
   if (!s->icsMode) s->gameInProgress = 1;
   return 1;

@@ -85,7 +85,11 @@ void keepHint(protocolState* s, const reportedLine& line) {
 
 void answerHint(protocolState* s) {
   move hint;
-  if (hintFor(s, &hint)) std::printf("Hint: %s\n", moveText(hint, WITH_PROMOTION).c_str());
+  if (!hintFor(s, &hint)) return;
+  // Asked again, the same answer without another search.
+  const reportedLine line{{hint, hint}, 1};
+  keepHint(s, line);
+  std::printf("Hint: %s\n", moveText(hint, WITH_PROMOTION).c_str());
 }
 
 void announceResults(protocolState* s, const gameEnd& end) {

@@ -407,6 +407,111 @@ TEST_F(ProtocolTest, DepthLimitFromDigits) {
 }
 
 // ---------------------------------------------------------------------------
+// What "new" resets and what it keeps: each row changes one piece of state
+// from its start value, then "new" comes. A game's state (position, sides,
+// force, the period, the clock, the depth limit, the hint) goes; the
+// settings the interface gives once (post, pondering, protover and its
+// accepted features, a server, options, the time per move) stay.
+
+struct NewCase {
+  const char* name;
+  std::vector<std::string> lines;      // sent before "new"
+  int (*read)(const protocolState& s);  // the piece of state
+  int afterNew;
+};
+
+void PrintTo(const NewCase& c, std::ostream* os) { *os << c.name; }
+
+// clang-format off
+const NewCase kNewCases[] = {
+    {"DepthLimitGoes", {"sd 5"}, [](const protocolState& s) { return s.maxDepth; }, INT_MAX},
+    {"ForceGoes", {"force"}, [](const protocolState& s) { return s.forceMode; }, 0},
+    {"EngineBackOnBlack", {"white"}, [](const protocolState& s) { return static_cast<int>(s.engineSide); }, 'B'},
+    {"OpponentBackOnWhite", {"white"}, [](const protocolState& s) { return static_cast<int>(s.opponentSide); }, 'W'},
+    {"ComputerGoes", {"computer"}, [](const protocolState& s) { return s.computerOpponent; }, 0},
+    {"PeriodGoes", {"level 40 5 0"}, [](const protocolState& s) { return s.movesPerControl; }, NOT_SET},
+    {"ClockGoes", {"time 6000"}, [](const protocolState& s) { return static_cast<int>(s.engineClock); },
+     static_cast<int>(CLOCK_UNKNOWN)},
+    {"PositionGoes", {"force", "e2e4"}, [](const protocolState& s) { return historyCount(s.game); }, 1},
+    {"WhiteToMove", {"force", "e2e4"}, [](const protocolState& s) { return static_cast<int>(s.game.sideToMove); }, 'W'},
+    {"GameStartsAgain", {"result 1-0"}, [](const protocolState& s) { return s.gameInProgress; }, 1},
+    {"HintGoes", {"force", "e2e4", "e7e5", "hint"}, [](const protocolState& s) { return s.hintKnown; }, 0},
+    {"PostStays", {"post"}, [](const protocolState& s) { return s.postThinking; }, 1},
+    {"PonderStays", {"hard"}, [](const protocolState& s) { return s.options.ponder; }, 1},
+    {"ProtoverStays", {"protover 2"}, [](const protocolState& s) { return s.protoverSeen; }, 1},
+    {"UsermoveStays", {"accepted usermove"}, [](const protocolState& s) { return s.usermoveAccepted; }, 1},
+    {"ServerStays", {"ics freechess.org"}, [](const protocolState& s) { return s.icsMode; }, 1},
+    {"IncrementStays", {"level 0 5 3"}, [](const protocolState& s) { return s.increment; }, 3000},
+    {"TimePerMoveStays", {"st 3"}, [](const protocolState&) { return MAXTIME; }, 3000},
+    {"MultiPvStays", {"option MultiPV=3"}, [](const protocolState& s) { return s.options.lineCount; }, 3},
+    {"AnalysisStays", {"analyze"}, [](const protocolState& s) { return s.analyzeMode; }, 1},
+};
+// clang-format on
+
+class NewGame : public ProtocolTest, public testing::WithParamInterface<NewCase> {};
+
+TEST_P(NewGame, ResetsTheGameAndKeepsTheSettings) {
+  const NewCase& c = GetParam();
+  auto s = freshState();
+  const int atStart = c.read(*s);
+  sendAll(s.get(), c.lines);
+  ASSERT_NE(c.read(*s), atStart) << "the lines must change the state for the case to show anything";
+  send(s.get(), "new");
+  EXPECT_EQ(c.read(*s), c.afterNew);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NewGame, testing::ValuesIn(kNewCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// hint: the reply the engine expects after its move, else a short search.
+
+// Both mates in two, 1. Kb6 and 1. Kc7, leave Black one move: whatever
+// line the search ends on, the hint is that move.
+std::string onlyReplyTo(const std::string& moveLine) {
+  if (moveLine == "move c6b6\n") return "Hint: a8b8\n";
+  if (moveLine == "move c6c7\n") return "Hint: a8a7\n";
+  return "no mate in two: " + moveLine;
+}
+
+std::unique_ptr<protocolState> engineToMateInTwo(const char* ponder) {
+  auto s = freshState();
+  sendAll(s.get(),
+          {"protover 2", "accepted usermove", "new", ponder, "force", "setboard k7/8/2K5/8/8/8/8/7R w - - 0 1", "sd 3"});
+  s->forceMode = 0;
+  s->engineSide = 'W';
+  s->opponentSide = 'B';
+  return s;
+}
+
+TEST_F(ProtocolTest, HintAfterTheEnginesMoveIsTheExpectedReply) {
+  auto s = engineToMateInTwo("easy");
+  const std::string moved = captureOutput([&] { engineMove(s.get()); });
+  // No thinking line without "post", no hint without pondering.
+  const std::string reply = onlyReplyTo(moved);
+  EXPECT_EQ(send(s.get(), "hint"), reply);
+  EXPECT_EQ(send(s.get(), "hint"), reply) << "asked again";
+}
+
+TEST_F(ProtocolTest, PonderingEngineNamesTheReplyAfterItsMove) {
+  auto s = engineToMateInTwo("hard");
+  const std::string printed = captureOutput([&] { engineMove(s.get()); });
+  const std::size_t lineEnd = printed.find('\n');
+  ASSERT_NE(lineEnd, std::string::npos) << printed;
+  EXPECT_EQ(printed.substr(lineEnd + 1), onlyReplyTo(printed.substr(0, lineEnd + 1)));
+}
+
+TEST_F(ProtocolTest, NoHintOnceTheGameIsOver) {
+  auto s = freshState();
+  sendAll(s.get(), {"protover 2", "new", "force"});
+  for (const char* fen : {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1",
+                          "8/8/8/4k3/8/8/8/4K3 w - - 0 1"}) {
+    send(s.get(), std::string("setboard ") + fen);
+    EXPECT_EQ(send(s.get(), "hint"), "") << fen;
+  }
+}
+
+// ---------------------------------------------------------------------------
 // The command table: which command a line reaches, in each protocol.
 
 struct RouteCase {
