@@ -89,6 +89,8 @@ void resetProtocol(protocolState* s) {
   s->timePerMove = NOT_SET;
   s->increment = 0;
   s->fixedMoveTime = 0;
+  s->clockTold = 0;
+  s->thoughtInGame = 0;
   s->engineClock = CLOCK_UNKNOWN;
   s->hintKnown = 0;
   clearInput(&s->pendingInput);
@@ -182,6 +184,14 @@ int searchBudget(const protocolState& s) {
   return clampToInt(MAXTIME < allowance ? MAXTIME : allowance);
 }
 
+int moveBudget(const protocolState& s) {
+  const int budget = searchBudget(s);
+  if (s.clockTold) return budget;
+  const long long left = UNTOLD_CLOCK_SPEND - s.thoughtInGame;
+  const long long planned = left / 30 > UNTOLD_CLOCK_FLOOR ? left / 30 : UNTOLD_CLOCK_FLOOR;
+  return planned < budget ? static_cast<int>(planned) : budget;
+}
+
 namespace {
 
 // The handlers of the command table. Each gets the state and the line
@@ -197,6 +207,7 @@ int onNew(protocolState* s, const char*) {
   s->computerOpponent = 0;
   s->movesPerControl = NOT_SET;
   s->engineClock = CLOCK_UNKNOWN;
+  s->thoughtInGame = 0;
   // The depth limit of the last game goes too: the interface sends "sd"
   // again when it wants one.
   s->maxDepth = INT_MAX;
@@ -283,6 +294,7 @@ int onSd(protocolState* s, const char* line) {
 }
 
 int onTime(protocolState* s, const char* line) {
+  s->clockTold = 1;
   // Once told its clock, the engine plans its budget from it whoever the
   // opponent is: a person at a fast control must not be outlasted by a
   // budget that ignores the clock.
@@ -291,11 +303,13 @@ int onTime(protocolState* s, const char* line) {
 }
 
 int onSt(protocolState* s, const char* line) {
+  s->clockTold = 1;
   stCommand(s, line);
   return 1;
 }
 
 int onLevel(protocolState* s, const char* line) {
+  s->clockTold = 1;
   levelCommand(s, line);
   return 1;
 }

@@ -75,4 +75,17 @@ inline constexpr long long CLOCK_RESERVE = 200;
 // whoever the opponent is.
 int searchBudget(const protocolState& s);
 
+// An interface that never tells the engine a clock may still run one
+// (gnome-chess runs its own and sends nothing): the engine then spends
+// as if it had a minute for the game, the shortest such a game lasts,
+// counting its own thinking since "new": a thirtieth of what is left of
+// UNTOLD_CLOCK_SPEND a move, never less than UNTOLD_CLOCK_FLOOR. The rest
+// of the minute covers the interface's own delays.
+inline constexpr long long UNTOLD_CLOCK_SPEND = 45000;
+inline constexpr long long UNTOLD_CLOCK_FLOOR = 20;
+
+// The budget of the engine's next move: searchBudget, held to the plan
+// above while no clock has been told.
+int moveBudget(const protocolState& s);
+
 }  // namespace engine

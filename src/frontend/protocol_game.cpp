@@ -127,12 +127,13 @@ void engineMove(protocolState* s) {
   reportedLine reported{};
   xboardInput input{&s->pendingInput, 0, s->readMore, thinkingShown(*s, 0), &reported};
   const searchHooks hooks = thinkingHooks(&input);
-  searchLimits limits{s->maxDepth, searchBudget(*s), NO_NODE_LIMIT, nullptr, 0};
+  searchLimits limits{s->maxDepth, moveBudget(*s), NO_NODE_LIMIT, nullptr, 0};
   limits.lineCount = s->options.lineCount;
   limits.level = playingLevel(s->options);
   const std::int64_t started = getTime();
   const move best = searchPosition(&engineSearch(), game.board, game.lastMove, game.sideToMove, limits, &score,
                                    &game.positions, &hooks);
+  s->thoughtInGame += getTime() - started;
   // The clock runs while the engine thinks.
   if (s->engineClock != CLOCK_UNKNOWN) {
     const long long left = s->engineClock - (getTime() - started);

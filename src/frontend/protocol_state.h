@@ -35,6 +35,8 @@ struct protocolState {
   int increment;          // milliseconds added per move
   int fixedMoveTime;      // 1 after "st" (until a "level"): the interface's clock is the move's own,
                           // and "time" only caps the search
+  int clockTold;            // 1 once "time", "level" or "st" has come: the interface keeps a clock for the engine
+  long long thoughtInGame;  // milliseconds the engine has thought since "new", for an interface that tells no clock
   long long engineClock;  // milliseconds on the engine's clock, from the last "time" less the
                           // engine's thinking since; CLOCK_UNKNOWN until a "time" in this game
   // The reply the engine expects in the position whose key is hintKey, from

@@ -445,6 +445,7 @@ const NewCase kNewCases[] = {
     {"TimePerMoveStays", {"st 3"}, [](const protocolState&) { return MAXTIME; }, 3000},
     {"MultiPvStays", {"option MultiPV=3"}, [](const protocolState& s) { return s.options.lineCount; }, 3},
     {"AnalysisStays", {"analyze"}, [](const protocolState& s) { return s.analyzeMode; }, 1},
+    {"ClockToldStays", {"level 0 1 0"}, [](const protocolState& s) { return s.clockTold; }, 1},
 };
 // clang-format on
 
@@ -462,6 +463,61 @@ TEST_P(NewGame, ResetsTheGameAndKeepsTheSettings) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, NewGame, testing::ValuesIn(kNewCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// An interface that never tells a clock: the engine plans a minute's game on
+// its own thinking since "new"; once told a clock it follows it.
+
+struct UntoldCase {
+  const char* name;
+  std::vector<std::string> lines;
+  long long thought;  // milliseconds thought in the game so far
+  int budget;
+};
+
+void PrintTo(const UntoldCase& c, std::ostream* os) { *os << c.name; }
+
+// clang-format off
+const UntoldCase kUntoldCases[] = {
+    {"FirstMove", {}, 0, 1500},
+    {"HalfSpent", {}, 22500, 750},
+    {"AllSpentKeepsAFloor", {}, 45000, 20},
+    {"OverSpentKeepsAFloor", {}, 70000, 20},
+    {"DepthLimitAlone", {"sd 6"}, 30000, 500},
+    {"StIsAClock", {"st 3"}, 40000, 3000},
+    {"LevelIsAClock", {"level 40 5 0"}, 40000, 7500},
+    {"TimeIsAClock", {"time 6000"}, 40000, 1499},
+    {"NewStartsTheMinuteAgain", {"new"}, 0, 1500},
+};
+// clang-format on
+
+class UntoldClock : public ProtocolTest, public testing::WithParamInterface<UntoldCase> {};
+
+TEST_P(UntoldClock, PlansAMinutesGame) {
+  const UntoldCase& c = GetParam();
+  auto s = freshState();
+  s->thoughtInGame = 44000;
+  sendAll(s.get(), {"new"});
+  EXPECT_EQ(s->thoughtInGame, 0);
+  s->thoughtInGame = c.thought;
+  sendAll(s.get(), c.lines);
+  EXPECT_EQ(moveBudget(*s), c.budget);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UntoldClock, testing::ValuesIn(kUntoldCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProtocolTest, EnginesThinkingCountsTowardsTheUntoldMinute) {
+  auto s = freshState();
+  sendAll(s.get(), {"new", "force", "e2e4", "sd 2"});
+  s->forceMode = 0;
+  const std::int64_t started = getTime();
+  const std::string printed = captureOutput([&] { engineMove(s.get()); });
+  ASSERT_EQ(printed.rfind("move ", 0), 0u) << printed;
+  EXPECT_LE(s->thoughtInGame, getTime() - started);
+  EXPECT_GE(s->thoughtInGame, 0);
+  EXPECT_EQ(moveBudget(*s), (UNTOLD_CLOCK_SPEND - s->thoughtInGame) / 30);
+}
 
 // ---------------------------------------------------------------------------
 // hint: the reply the engine expects after its move, else a short search.
