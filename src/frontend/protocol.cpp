@@ -309,6 +309,13 @@ int onSt(protocolState* s, const char* line) {
 }
 
 int onLevel(protocolState* s, const char* line) {
+  // A level without time, neither base nor increment ("level 40 0 0",
+  // knights' whatever its clock), tells nothing: no clock, and no budget
+  // of no time a move.
+  char base[64], increment[64];
+  nthWord(line, 2, XBOARD_BLANKS, base, sizeof base);
+  nthWord(line, 3, XBOARD_BLANKS, increment, sizeof increment);
+  if (timeValue(base, 60000) == 0 && timeValue(increment, 1000) == 0) return 1;
   s->clockTold = 1;
   levelCommand(s, line);
   return 1;

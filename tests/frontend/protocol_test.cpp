@@ -487,6 +487,10 @@ const UntoldCase kUntoldCases[] = {
     {"StIsAClock", {"st 3"}, 40000, 3000},
     {"LevelIsAClock", {"level 40 5 0"}, 40000, 7500},
     {"TimeIsAClock", {"time 6000"}, 40000, 1499},
+    // knights sends this for a game it times itself, and no "time".
+    {"LevelWithoutTimeIsNoClock", {"level 0 0 0"}, 22500, 750},
+    {"PeriodWithoutTimeIsNoClock", {"level 40 0 0"}, 22500, 750},
+    {"LevelWithIncrementOnlyIsAClock", {"level 0 0 2"}, 40000, 2000},
     {"NewStartsTheMinuteAgain", {"new"}, 0, 1500},
 };
 // clang-format on
