@@ -90,7 +90,11 @@ void resetProtocol(protocolState* s) {
   s->increment = 0;
   s->fixedMoveTime = 0;
   s->clockTold = 0;
+  s->ownBase = UNTOLD_CLOCK_BASE;
+  s->ownIncrement = 0;
+  s->ownPeriod = 0;
   s->thoughtInGame = 0;
+  s->movesInGame = 0;
   s->engineClock = CLOCK_UNKNOWN;
   s->hintKnown = 0;
   clearInput(&s->pendingInput);
@@ -187,7 +191,9 @@ int searchBudget(const protocolState& s) {
 int moveBudget(const protocolState& s) {
   const int budget = searchBudget(s);
   if (s.clockTold) return budget;
-  const long long left = UNTOLD_CLOCK_SPEND - s.thoughtInGame;
+  const long long periods = s.ownPeriod > 0 ? 1 + s.movesInGame / s.ownPeriod : 1;
+  const long long given = s.ownBase * periods + s.ownIncrement * s.movesInGame;
+  const long long left = static_cast<long long>(static_cast<double>(given) * UNTOLD_CLOCK_SHARE) - s.thoughtInGame;
   const long long planned = left / 30 > UNTOLD_CLOCK_FLOOR ? left / 30 : UNTOLD_CLOCK_FLOOR;
   return planned < budget ? static_cast<int>(planned) : budget;
 }
@@ -208,6 +214,7 @@ int onNew(protocolState* s, const char*) {
   s->movesPerControl = NOT_SET;
   s->engineClock = CLOCK_UNKNOWN;
   s->thoughtInGame = 0;
+  s->movesInGame = 0;
   // The depth limit of the last game goes too: the interface sends "sd"
   // again when it wants one.
   s->maxDepth = INT_MAX;
@@ -316,7 +323,11 @@ int onLevel(protocolState* s, const char* line) {
   nthWord(line, 2, XBOARD_BLANKS, base, sizeof base);
   nthWord(line, 3, XBOARD_BLANKS, increment, sizeof increment);
   if (timeValue(base, 60000) == 0 && timeValue(increment, 1000) == 0) return 1;
-  s->clockTold = 1;
+  char period[64];
+  nthWord(line, 1, XBOARD_BLANKS, period, sizeof period);
+  s->ownPeriod = lineNumber(period);
+  s->ownBase = timeValue(base, 60000);
+  s->ownIncrement = timeValue(increment, 1000);
   levelCommand(s, line);
   return 1;
 }

@@ -75,13 +75,16 @@ inline constexpr long long CLOCK_RESERVE = 200;
 // whoever the opponent is.
 int searchBudget(const protocolState& s);
 
-// An interface that never tells the engine a clock may still run one
-// (gnome-chess runs its own and sends nothing): the engine then spends
-// as if it had a minute for the game, the shortest such a game lasts,
-// counting its own thinking since "new": a thirtieth of what is left of
-// UNTOLD_CLOCK_SPEND a move, never less than UNTOLD_CLOCK_FLOOR. The rest
-// of the minute covers the interface's own delays.
-inline constexpr long long UNTOLD_CLOCK_SPEND = 45000;
+// An interface that never sends "time" or "st" may still run a clock
+// (gnome-chess runs its own and sends nothing; eboard and knights send only
+// "level"): the engine then keeps its own on what "level" said, a minute
+// for the game before any, counting its own thinking since "new". A move
+// gets a thirtieth of what is left of UNTOLD_CLOCK_SHARE of the time the
+// clock has given so far (the base of each period begun, the increments of
+// the moves made), never less than UNTOLD_CLOCK_FLOOR ms; the rest covers
+// the interface's own delays.
+inline constexpr long long UNTOLD_CLOCK_BASE = 60000;
+inline constexpr double UNTOLD_CLOCK_SHARE = 0.75;
 inline constexpr long long UNTOLD_CLOCK_FLOOR = 20;
 
 // The budget of the engine's next move: searchBudget, held to the plan

@@ -134,6 +134,7 @@ void engineMove(protocolState* s) {
   const move best = searchPosition(&engineSearch(), game.board, game.lastMove, game.sideToMove, limits, &score,
                                    &game.positions, &hooks);
   s->thoughtInGame += getTime() - started;
+  ++s->movesInGame;
   // The clock runs while the engine thinks.
   if (s->engineClock != CLOCK_UNKNOWN) {
     const long long left = s->engineClock - (getTime() - started);

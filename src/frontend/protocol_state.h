@@ -35,8 +35,15 @@ struct protocolState {
   int increment;          // milliseconds added per move
   int fixedMoveTime;      // 1 after "st" (until a "level"): the interface's clock is the move's own,
                           // and "time" only caps the search
-  int clockTold;            // 1 once "time", "level" or "st" has come: the interface keeps a clock for the engine
-  long long thoughtInGame;  // milliseconds the engine has thought since "new", for an interface that tells no clock
+  // An interface that never sends "time" or "st" may still run a clock for
+  // the engine: then the engine keeps its own, on the last "level" (a
+  // minute's game without one) and its own thinking since "new".
+  int clockTold;            // 1 once "time" or "st" has come
+  long long ownBase;        // milliseconds a period (or the game) of the last "level"; a minute before any
+  long long ownIncrement;   // milliseconds added a move
+  int ownPeriod;            // moves a period; 0: the base is for the whole game
+  long long thoughtInGame;  // milliseconds the engine has thought since "new"
+  int movesInGame;          // the engine's moves since "new"
   long long engineClock;  // milliseconds on the engine's clock, from the last "time" less the
                           // engine's thinking since; CLOCK_UNKNOWN until a "time" in this game
   // The reply the engine expects in the position whose key is hintKey, from

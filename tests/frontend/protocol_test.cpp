@@ -445,7 +445,8 @@ const NewCase kNewCases[] = {
     {"TimePerMoveStays", {"st 3"}, [](const protocolState&) { return MAXTIME; }, 3000},
     {"MultiPvStays", {"option MultiPV=3"}, [](const protocolState& s) { return s.options.lineCount; }, 3},
     {"AnalysisStays", {"analyze"}, [](const protocolState& s) { return s.analyzeMode; }, 1},
-    {"ClockToldStays", {"level 0 1 0"}, [](const protocolState& s) { return s.clockTold; }, 1},
+    {"ClockToldStays", {"st 2"}, [](const protocolState& s) { return s.clockTold; }, 1},
+    {"LevelStays", {"level 0 5 0"}, [](const protocolState& s) { return static_cast<int>(s.ownBase); }, 300000},
 };
 // clang-format on
 
@@ -472,38 +473,51 @@ struct UntoldCase {
   const char* name;
   std::vector<std::string> lines;
   long long thought;  // milliseconds thought in the game so far
+  int moves;          // the engine's moves so far
   int budget;
 };
 
 void PrintTo(const UntoldCase& c, std::ostream* os) { *os << c.name; }
 
+// A thirtieth of three quarters of what the clock has given, less the
+// thinking so far.
 // clang-format off
 const UntoldCase kUntoldCases[] = {
-    {"FirstMove", {}, 0, 1500},
-    {"HalfSpent", {}, 22500, 750},
-    {"AllSpentKeepsAFloor", {}, 45000, 20},
-    {"OverSpentKeepsAFloor", {}, 70000, 20},
-    {"DepthLimitAlone", {"sd 6"}, 30000, 500},
-    {"StIsAClock", {"st 3"}, 40000, 3000},
-    {"LevelIsAClock", {"level 40 5 0"}, 40000, 7500},
-    {"TimeIsAClock", {"time 6000"}, 40000, 1499},
+    {"FirstMove", {}, 0, 0, 1500},
+    {"HalfSpent", {}, 22500, 20, 750},
+    {"AllSpentKeepsAFloor", {}, 45000, 30, 20},
+    {"OverSpentKeepsAFloor", {}, 70000, 40, 20},
+    {"DepthLimitAlone", {"sd 6"}, 30000, 10, 500},
+    // eboard sends only "level 0 1 0": the minute, on the engine's own clock.
+    {"SuddenDeathLevel", {"level 0 1 0"}, 15000, 10, 1000},
+    // Never more than the budget the commands set: 5 s, as "level 0 BASE 0" leaves it.
+    {"LongerGame", {"level 0 5 0"}, 0, 0, 5000},
+    {"LongerGameLater", {"level 0 5 0"}, 75000, 30, 5000},
+    {"LongerGameLast", {"level 0 5 0"}, 222000, 60, 100},
+    {"IncrementsGiven", {"level 0 1 2"}, 30000, 10, 1000},
+    // Forty moves in two minutes: the second period's base comes at the 40th move.
+    {"FirstPeriod", {"level 40 2 0"}, 60000, 39, 1000},
+    {"SecondPeriod", {"level 40 2 0"}, 60000, 40, 3000},
     // knights sends this for a game it times itself, and no "time".
-    {"LevelWithoutTimeIsNoClock", {"level 0 0 0"}, 22500, 750},
-    {"PeriodWithoutTimeIsNoClock", {"level 40 0 0"}, 22500, 750},
-    {"LevelWithIncrementOnlyIsAClock", {"level 0 0 2"}, 40000, 2000},
-    {"NewStartsTheMinuteAgain", {"new"}, 0, 1500},
+    {"LevelWithoutTimeIsNoLevel", {"level 0 0 0"}, 22500, 10, 750},
+    {"PeriodWithoutTimeIsNoLevel", {"level 40 0 0"}, 22500, 10, 750},
+    {"StIsAClock", {"st 3"}, 40000, 10, 3000},
+    {"TimeIsAClock", {"time 6000"}, 40000, 10, 1499},
 };
 // clang-format on
 
 class UntoldClock : public ProtocolTest, public testing::WithParamInterface<UntoldCase> {};
 
-TEST_P(UntoldClock, PlansAMinutesGame) {
+TEST_P(UntoldClock, PlansOnTheEnginesOwnClock) {
   const UntoldCase& c = GetParam();
   auto s = freshState();
   s->thoughtInGame = 44000;
+  s->movesInGame = 12;
   sendAll(s.get(), {"new"});
   EXPECT_EQ(s->thoughtInGame, 0);
+  EXPECT_EQ(s->movesInGame, 0);
   s->thoughtInGame = c.thought;
+  s->movesInGame = c.moves;
   sendAll(s.get(), c.lines);
   EXPECT_EQ(moveBudget(*s), c.budget);
 }
@@ -520,7 +534,8 @@ TEST_F(ProtocolTest, EnginesThinkingCountsTowardsTheUntoldMinute) {
   ASSERT_EQ(printed.rfind("move ", 0), 0u) << printed;
   EXPECT_LE(s->thoughtInGame, getTime() - started);
   EXPECT_GE(s->thoughtInGame, 0);
-  EXPECT_EQ(moveBudget(*s), (UNTOLD_CLOCK_SPEND - s->thoughtInGame) / 30);
+  EXPECT_EQ(s->movesInGame, 1);
+  EXPECT_EQ(moveBudget(*s), (45000 - s->thoughtInGame) / 30);
 }
 
 // ---------------------------------------------------------------------------
