@@ -491,10 +491,12 @@ const protocolCommand commandTable[] = {
     {"post", "post", onPost, KEEPS_SEARCH},
     {"nopost", "nopost", onNopost, KEEPS_SEARCH},
     {"rejected", "rejected", onRejected, KEEPS_SEARCH},
-    // Accepted without a reply: the opponent's clock plays no part, a
+    // Accepted without a reply: "xboard" again (scid sends its opening
+    // twice), the opponent's clock plays no part, a
     // status request may go unanswered, "random" and "name" change nothing,
     // a draw offer is declined by silence, there are no endgame tables to
     // find, and "?" with no search running has nothing to cut short.
+    {"xboard", "xboard", doNothing, KEEPS_SEARCH},
     {"otim", "otim", doNothing, KEEPS_SEARCH},
     {".", ".", doNothing, KEEPS_SEARCH},
     {"random", "random", doNothing, KEEPS_SEARCH},

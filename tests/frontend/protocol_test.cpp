@@ -1085,6 +1085,8 @@ void PrintTo(const QuietCase& c, std::ostream* os) { *os << c.name; }
 // clang-format off
 const QuietCase kQuietCases[] = {
     {"Random", "random"},
+    {"XboardAgain", "xboard"},
+    {"Egtpath", "egtpath syzygy /tb"},
     {"Post", "post"},
     {"Nopost", "nopost"},
     {"Otim", "otim 6000"},

@@ -266,6 +266,15 @@ const DialectCase kDialectCases[] = {
      {"xboard", "new", "post", "sd 2", "e2e4", "# wait ^move", "quit"},
      {"+[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ (-|\\(r\\)) [a-h][1-8][a-h][1-8].*", "~[0-9]+ [0-9]+ [0-9]+ ",
       "~move [a-h][78][a-h][56]"}},
+    // scid's analysis: its opening twice, a word of another engine's, then
+    // "analyze": the repeated "xboard" is no unknown command, the analysis
+    // shows CECP's lines without "post" needed, and "exit" ends it.
+    {"ScidAnalysis",
+     {"xboard", "protover 2", "ponder off", "post", "force", "xboard", "protover 2", "ponder off", "post",
+      "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "analyze", "# wait ^3 ", "exit",
+      "ping 1", "# wait ^pong 1", "quit"},
+     {FEATURES, OPTIONS, DONE, "Error (unknown command): ponder", FEATURES, OPTIONS, DONE,
+      "Error (unknown command): ponder", "+" + CECP_LINE, "pong 1"}},
     // Protocol 1 (no "protover"): unknown words get the error reply, as in
     // protocol 2, and the commands of the option table are commands.
     {"OldProtocolUnknownWordsAndMemory",
