@@ -19,19 +19,6 @@ namespace {
 engine::protocolState state;
 engine::uciSession uci;
 
-// A client that starts the engine sends its first command within moments;
-// until then the engine waits a little before greeting a person, so that a
-// UCI client never reads a greeting before its "uci" is answered.
-constexpr int GREETING_GRACE_MS = 100;
-
-int firstCommandArrives() {
-  for (int waited = 0; waited < GREETING_GRACE_MS; waited += 5) {
-    if (engine::checkInput()) return 1;
-    engine::sleepMillis(5);
-  }
-  return engine::checkInput();
-}
-
 // After a first line "xboard": 1 when the next line that is not blank is
 // "uci", as GUIs that probe for the protocol send it. Waits for that line;
 // the queue keeps everything.
@@ -66,10 +53,12 @@ int main(int argc, char** argv) {
   if (count > 0) return engine::runCommandLine(count, args);
   engine::prepareEngine(static_cast<unsigned>(std::time(nullptr)));
 
-  // An interface has its first command waiting already; a person is greeted.
+  // A person at a terminal is greeted at once. Input from anything else is
+  // an interface's until its first line says otherwise, however late that
+  // line comes: no greeting may reach a protocol's stream.
   engine::resetProtocol(&state);
   engine::inputText& input = state.pendingInput;
-  if (!firstCommandArrives()) std::printf("Hello, please enter your name: \n");
+  if (engine::inputIsTerminal() && !engine::checkInput()) std::printf("Hello, please enter your name: \n");
   while (engine::firstLineLength(&input) == 0 && !input.ended) engine::readIntoQueue(&input);
 
   // A first line "uci" starts the UCI mode, the first line itself being its

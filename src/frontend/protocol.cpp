@@ -50,15 +50,21 @@ void idleWait(protocolState* s) {
 
 void searchForSideToMove(protocolState* s) {
   int score = 0;
-  s->pendingInput.bareMovesStop = !s->protoverSeen;
+  s->pendingInput.bareMovesStop = !s->usermoveAccepted;
   gameRecord& game = s->game;
-  xboardInput input{&s->pendingInput, 1, s->readMore};
+  reportedLine reported{};
+  xboardInput input{&s->pendingInput, 1, s->readMore, thinkingShown(*s, s->analyzeMode), &reported};
   const searchHooks hooks = thinkingHooks(&input);
-  // Analysis shows as many lines as MultiPV asks, at full strength; a
-  // ponder search looks for the principal line alone.
+  // Analysis shows as many lines as MultiPV asks, at full strength, and
+  // thinks until told to stop: a depth limit is for the engine's own moves
+  // and its pondering. A ponder search looks for the principal line alone.
   searchLimits limits{s->maxDepth, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
-  if (s->analyzeMode) limits.lineCount = s->options.lineCount;
+  if (s->analyzeMode) {
+    limits.lineCount = s->options.lineCount;
+    limits.maxDepth = INT_MAX;
+  }
   searchPosition(&engineSearch(), game.board, game.lastMove, game.sideToMove, limits, &score, &game.positions, &hooks);
+  keepHint(s, reported);
 }
 
 }  // namespace
@@ -73,6 +79,8 @@ void resetProtocol(protocolState* s) {
   // "go" without a "new" get the engine's moves.
   s->gameInProgress = 1;
   s->protoverSeen = 0;
+  s->usermoveAccepted = 0;
+  s->postThinking = 0;
   s->icsMode = 0;
   s->computerOpponent = 0;
   s->maxDepth = INT_MAX;
@@ -81,7 +89,14 @@ void resetProtocol(protocolState* s) {
   s->timePerMove = NOT_SET;
   s->increment = 0;
   s->fixedMoveTime = 0;
+  s->clockTold = 0;
+  s->ownBase = UNTOLD_CLOCK_BASE;
+  s->ownIncrement = 0;
+  s->ownPeriod = 0;
+  s->thoughtInGame = 0;
+  s->movesInGame = 0;
   s->engineClock = CLOCK_UNKNOWN;
+  s->hintKnown = 0;
   clearInput(&s->pendingInput);
   s->readMore = readStandardInput;
   s->commandLine[0] = '\0';
@@ -173,6 +188,16 @@ int searchBudget(const protocolState& s) {
   return clampToInt(MAXTIME < allowance ? MAXTIME : allowance);
 }
 
+int moveBudget(const protocolState& s) {
+  const int budget = searchBudget(s);
+  if (s.clockTold) return budget;
+  const long long periods = s.ownPeriod > 0 ? 1 + s.movesInGame / s.ownPeriod : 1;
+  const long long given = s.ownBase * periods + s.ownIncrement * s.movesInGame;
+  const long long left = static_cast<long long>(static_cast<double>(given) * UNTOLD_CLOCK_SHARE) - s.thoughtInGame;
+  const long long planned = left / 30 > UNTOLD_CLOCK_FLOOR ? left / 30 : UNTOLD_CLOCK_FLOOR;
+  return planned < budget ? static_cast<int>(planned) : budget;
+}
+
 namespace {
 
 // The handlers of the command table. Each gets the state and the line
@@ -188,6 +213,12 @@ int onNew(protocolState* s, const char*) {
   s->computerOpponent = 0;
   s->movesPerControl = NOT_SET;
   s->engineClock = CLOCK_UNKNOWN;
+  s->thoughtInGame = 0;
+  s->movesInGame = 0;
+  // The depth limit of the last game goes too: the interface sends "sd"
+  // again when it wants one.
+  s->maxDepth = INT_MAX;
+  s->hintKnown = 0;
   // On a server the game starts with "rating".
   if (!s->icsMode) s->gameInProgress = 1;
   return 1;
@@ -224,8 +255,29 @@ int onProtover(protocolState* s, const char*) {
   return 1;
 }
 
-int onAccepted(protocolState* s, const char*) {
+// A feature is in force once the interface accepts it; until then (and
+// with an interface that never answers) the protocol's defaults hold. Of
+// the features offered only "usermove" changes what the interface sends.
+int onAccepted(protocolState* s, const char* line) {
   s->protoverSeen = 1;
+  const char* feature = skipBlanks(line + std::strlen("accepted"), XBOARD_BLANKS);
+  if (wordIs(feature, "usermove", COMMAND_WORD_BLANKS)) s->usermoveAccepted = 1;
+  return 1;
+}
+
+int onRejected(protocolState* s, const char* line) {
+  const char* feature = skipBlanks(line + std::strlen("rejected"), XBOARD_BLANKS);
+  if (wordIs(feature, "usermove", COMMAND_WORD_BLANKS)) s->usermoveAccepted = 0;
+  return 1;
+}
+
+int onPost(protocolState* s, const char*) {
+  s->postThinking = 1;
+  return 1;
+}
+
+int onNopost(protocolState* s, const char*) {
+  s->postThinking = 0;
   return 1;
 }
 
@@ -249,6 +301,7 @@ int onSd(protocolState* s, const char* line) {
 }
 
 int onTime(protocolState* s, const char* line) {
+  s->clockTold = 1;
   // Once told its clock, the engine plans its budget from it whoever the
   // opponent is: a person at a fast control must not be outlasted by a
   // budget that ignores the clock.
@@ -257,11 +310,24 @@ int onTime(protocolState* s, const char* line) {
 }
 
 int onSt(protocolState* s, const char* line) {
+  s->clockTold = 1;
   stCommand(s, line);
   return 1;
 }
 
 int onLevel(protocolState* s, const char* line) {
+  // A level without time, neither base nor increment ("level 40 0 0",
+  // knights' whatever its clock), tells nothing: no clock, and no budget
+  // of no time a move.
+  char base[64], increment[64];
+  nthWord(line, 2, XBOARD_BLANKS, base, sizeof base);
+  nthWord(line, 3, XBOARD_BLANKS, increment, sizeof increment);
+  if (timeValue(base, 60000) == 0 && timeValue(increment, 1000) == 0) return 1;
+  char period[64];
+  nthWord(line, 1, XBOARD_BLANKS, period, sizeof period);
+  s->ownPeriod = lineNumber(period);
+  s->ownBase = timeValue(base, 60000);
+  s->ownIncrement = timeValue(increment, 1000);
   levelCommand(s, line);
   return 1;
 }
@@ -281,6 +347,11 @@ int onGo(protocolState* s, const char*) {
   s->forceMode = 0;
   if (s->opponentSide == s->game.sideToMove) s->opponentSide = s->engineSide;
   s->engineSide = s->game.sideToMove;
+  return 1;
+}
+
+int onHint(protocolState* s, const char*) {
+  answerHint(s);
   return 1;
 }
 
@@ -381,64 +452,64 @@ int onMove(protocolState* s, const char*) {
   return 1;
 }
 
-// Tried in this order; the first entry whose prefix begins the line (and
-// whose protocol is the one spoken) takes it. The last column says what the
-// line does when it arrives during a search; the poll (frontend/poll.h)
-// reads it in either protocol, and takes a line for a bare move only when
-// it looks like one. A prefix is compared byte by
-// byte over its own length only, so "newx" is "new" and "go" takes "goxyz";
-// no prefix begins another that comes later. The last two entries take
-// every line: a bare move under the old protocol, and under the newer one a
-// command the engine does not know.
+// Tried in this order; the first entry whose prefix begins the line takes
+// it, under either protocol. The last column says what the line does when
+// it arrives during a search; the poll (frontend/poll.h) reads it too. A
+// prefix is compared byte by byte over its own length only, so "newx" is
+// "new" and "go" takes "goxyz"; no prefix begins another that comes later.
+// A line that no prefix takes is a move when it looks like one and bare
+// moves are in force (until the interface accepts "usermove"), else an
+// unknown command: the last two entries.
 // clang-format off
 const protocolCommand commandTable[] = {
-    {"empty", "\n", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
-    {"new", "new", ANY_PROTOCOL, onNew, ENDS_SEARCH},
-    {"rating", "rating", ANY_PROTOCOL, onRating, KEEPS_SEARCH},
-    {"quit", "quit", ANY_PROTOCOL, onQuit, ENDS_SEARCH},
-    {"white", "white", ANY_PROTOCOL, onWhite, KEEPS_SEARCH},
-    {"black", "black", ANY_PROTOCOL, onBlack, KEEPS_SEARCH},
-    {"protover", "protover", ANY_PROTOCOL, onProtover, KEEPS_SEARCH},
-    {"accepted", "accepted", ANY_PROTOCOL, onAccepted, KEEPS_SEARCH},
-    {"ics", "ics", ANY_PROTOCOL, onIcs, KEEPS_SEARCH},
-    {"computer", "computer", ANY_PROTOCOL, onComputer, KEEPS_SEARCH},
-    {"sd", "sd", ANY_PROTOCOL, onSd, KEEPS_SEARCH},
-    {"time", "time", ANY_PROTOCOL, onTime, KEEPS_SEARCH},
-    {"st", "st", ANY_PROTOCOL, onSt, KEEPS_SEARCH},
-    {"level", "level", ANY_PROTOCOL, onLevel, KEEPS_SEARCH},
-    {"setboard", "setboard", ANY_PROTOCOL, onSetboard, ENDS_SEARCH},
-    {"force", "force", ANY_PROTOCOL, onForce, ENDS_SEARCH},
-    {"go", "go", ANY_PROTOCOL, onGo, KEEPS_SEARCH},
-    {"ping", "ping", ANY_PROTOCOL, onPing, KEEPS_SEARCH},
-    {"undo", "undo", ANY_PROTOCOL, onUndo, ENDS_SEARCH},
-    {"remove", "remove", ANY_PROTOCOL, onRemove, ENDS_SEARCH},
-    {"result", "result", ANY_PROTOCOL, onResult, ENDS_SEARCH},
-    {"easy", "easy", ANY_PROTOCOL, onEasy, ENDS_IDLE_SEARCH},
-    {"hard", "hard", ANY_PROTOCOL, onHard, KEEPS_SEARCH},
-    {"analyze", "analyze", ANY_PROTOCOL, onAnalyze, ENDS_SEARCH},
-    {"exit", "exit", ANY_PROTOCOL, onExit, ENDS_SEARCH},
-    // Accepted without a reply under either protocol, for interfaces that
-    // send them without "protover": the thinking lines are always printed,
-    // the opponent's clock plays no part, a status request may go
-    // unanswered, "random" and "name" change nothing, a draw offer is
-    // declined by silence, a rejected feature leaves the engine as it is,
-    // and "?" with no search running has nothing to cut short. None of them
-    // reads as a move.
-    {"post", "post", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
-    {"otim", "otim", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
-    {".", ".", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
-    {"nopost", "nopost", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
-    {"random", "random", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
-    {"name", "name", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
-    {"draw", "draw", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
-    {"rejected", "rejected", ANY_PROTOCOL, doNothing, KEEPS_SEARCH},
-    {"?", "?", ANY_PROTOCOL, doNothing, ENDS_SEARCH},
-    {"memory", "memory", NEW_PROTOCOL, onMemory, KEEPS_SEARCH},
-    {"option", "option", NEW_PROTOCOL, onOption, KEEPS_SEARCH},
-    {"cores", "cores", NEW_PROTOCOL, onCores, KEEPS_SEARCH},
-    {"usermove", "usermove", ANY_PROTOCOL, onMove, ENDS_SEARCH},
-    {"bare move", "", OLD_PROTOCOL, onMove, ENDS_SEARCH},
-    {"unknown", "", NEW_PROTOCOL, unknownCommand, KEEPS_SEARCH},
+    {"empty", "\n", doNothing, KEEPS_SEARCH},
+    {"new", "new", onNew, ENDS_SEARCH},
+    {"rating", "rating", onRating, KEEPS_SEARCH},
+    {"quit", "quit", onQuit, ENDS_SEARCH},
+    {"white", "white", onWhite, KEEPS_SEARCH},
+    {"black", "black", onBlack, KEEPS_SEARCH},
+    {"protover", "protover", onProtover, KEEPS_SEARCH},
+    {"accepted", "accepted", onAccepted, KEEPS_SEARCH},
+    {"ics", "ics", onIcs, KEEPS_SEARCH},
+    {"computer", "computer", onComputer, KEEPS_SEARCH},
+    {"sd", "sd", onSd, KEEPS_SEARCH},
+    {"time", "time", onTime, KEEPS_SEARCH},
+    {"st", "st", onSt, KEEPS_SEARCH},
+    {"level", "level", onLevel, KEEPS_SEARCH},
+    {"setboard", "setboard", onSetboard, ENDS_SEARCH},
+    {"force", "force", onForce, ENDS_SEARCH},
+    {"go", "go", onGo, KEEPS_SEARCH},
+    {"ping", "ping", onPing, KEEPS_SEARCH},
+    {"hint", "hint", onHint, ENDS_IDLE_SEARCH},
+    {"undo", "undo", onUndo, ENDS_SEARCH},
+    {"remove", "remove", onRemove, ENDS_SEARCH},
+    {"result", "result", onResult, ENDS_SEARCH},
+    {"easy", "easy", onEasy, ENDS_IDLE_SEARCH},
+    {"hard", "hard", onHard, KEEPS_SEARCH},
+    {"analyze", "analyze", onAnalyze, ENDS_SEARCH},
+    {"exit", "exit", onExit, ENDS_SEARCH},
+    {"post", "post", onPost, KEEPS_SEARCH},
+    {"nopost", "nopost", onNopost, KEEPS_SEARCH},
+    {"rejected", "rejected", onRejected, KEEPS_SEARCH},
+    // Accepted without a reply: "xboard" again (scid sends its opening
+    // twice), the opponent's clock plays no part, a
+    // status request may go unanswered, "random" and "name" change nothing,
+    // a draw offer is declined by silence, there are no endgame tables to
+    // find, and "?" with no search running has nothing to cut short.
+    {"xboard", "xboard", doNothing, KEEPS_SEARCH},
+    {"otim", "otim", doNothing, KEEPS_SEARCH},
+    {".", ".", doNothing, KEEPS_SEARCH},
+    {"random", "random", doNothing, KEEPS_SEARCH},
+    {"name", "name", doNothing, KEEPS_SEARCH},
+    {"draw", "draw", doNothing, KEEPS_SEARCH},
+    {"egtpath", "egtpath", doNothing, KEEPS_SEARCH},
+    {"?", "?", doNothing, ENDS_SEARCH},
+    {"memory", "memory", onMemory, KEEPS_SEARCH},
+    {"option", "option", onOption, KEEPS_SEARCH},
+    {"cores", "cores", onCores, KEEPS_SEARCH},
+    {"usermove", "usermove", onMove, ENDS_SEARCH},
+    {"bare move", "", onMove, ENDS_SEARCH},
+    {"unknown", "", unknownCommand, KEEPS_SEARCH},
 };
 // clang-format on
 
@@ -456,27 +527,31 @@ void takeLine(protocolState* s) {
 }  // namespace
 
 const protocolCommand& findCommand(const protocolState& s, const char* line) {
-  const int spoken = s.protoverSeen ? NEW_PROTOCOL : OLD_PROTOCOL;
   // An empty text is an empty line.
   if (line[0] == '\0') line = "\n";
   for (const protocolCommand& command : commandTable) {
-    if ((command.protocols & spoken) && startsWith(line, command.prefix)) return command;
+    if (command.prefix[0] != '\0' && startsWith(line, command.prefix)) return command;
   }
-  // Unreachable: the last two entries take every line.
-  return commandTable[0];
+  const std::size_t count = sizeof commandTable / sizeof commandTable[0];
+  return !s.usermoveAccepted && looksLikeMove(line) ? commandTable[count - 2] : commandTable[count - 1];
 }
 
 const protocolCommand* commandInSearch(const char* line, int bareMoves) {
   for (const protocolCommand& command : commandTable) {
     if (command.prefix[0] != '\0' && startsWith(line, command.prefix)) return &command;
   }
-  const int coordinates = line[0] >= 'a' && line[0] <= 'h' && line[1] >= '1' && line[1] <= '8' && line[2] >= 'a' &&
-                          line[2] <= 'h' && line[3] >= '1' && line[3] <= '8';
-  if (!bareMoves || !coordinates) return nullptr;
-  for (const protocolCommand& command : commandTable) {
-    if (command.prefix[0] == '\0' && (command.protocols & OLD_PROTOCOL)) return &command;
-  }
-  return nullptr;
+  if (!bareMoves || !looksLikeMove(line)) return nullptr;
+  return &commandTable[sizeof commandTable / sizeof commandTable[0] - 2];
+}
+
+int looksLikeMove(const char* line) {
+  const int squares = line[0] >= 'a' && line[0] <= 'h' && line[1] >= '1' && line[1] <= '8' && line[2] >= 'a' &&
+                      line[2] <= 'h' && line[3] >= '1' && line[3] <= '8';
+  if (!squares) return 0;
+  // A promotion letter may follow; then the word ends.
+  const char* rest = line + 4;
+  if ((*rest >= 'a' && *rest <= 'z') || (*rest >= 'A' && *rest <= 'Z')) ++rest;
+  return *rest == '\0' || std::strchr(COMMAND_WORD_BLANKS, *rest) != nullptr;
 }
 
 int handleCommand(protocolState* s) { return findCommand(*s, s->commandLine).handle(s, s->commandLine); }

@@ -29,12 +29,6 @@ int engineToMove(const protocolState& s);
 // opponent's time, or analysing.
 int idleSearchDue(const protocolState& s);
 
-// Which protocol a command belongs to: the old one (bare moves, before any
-// "protover"), the newer one, or both.
-inline constexpr int OLD_PROTOCOL = 1;
-inline constexpr int NEW_PROTOCOL = 2;
-inline constexpr int ANY_PROTOCOL = OLD_PROTOCOL | NEW_PROTOCOL;
-
 // What a command's line does when it arrives during a search.
 enum xboardInSearch {
   KEEPS_SEARCH,      // the search goes on; the line waits in the queue for its end
@@ -46,19 +40,24 @@ enum xboardInSearch {
 struct protocolCommand {
   const char* name;    // the command word; "bare move" and "unknown" for the two that take any line
   const char* prefix;  // compared over its own length: anything may follow
-  int protocols;       // OLD_PROTOCOL, NEW_PROTOCOL or both
   int (*handle)(protocolState* s, const char* line);  // returns 0 to end the program
   xboardInSearch inSearch;
 };
 
-// The command that takes `line` (line end included) in the state's protocol.
+// The command that takes `line` (line end included): the first whose word
+// begins it; else a move when the line looks like one and bare moves are in
+// force (the interface has not accepted "usermove"); else "unknown", which
+// answers "Error (unknown command): WORD".
 const protocolCommand& findCommand(const protocolState& s, const char* line);
 
 // The command of a line that arrives during a search: the first whose own
-// word begins it, in either protocol, or with `bareMoves` (the old
-// protocol) the bare move when the line begins with a coordinate move
-// ("e2e4"). Null for any other line.
+// word begins it, or with `bareMoves` (bare moves in force) the bare move
+// when the line looks like one. Null for any other line.
 const protocolCommand* commandInSearch(const char* line, int bareMoves);
+
+// 1 when the line begins with a coordinate move ("e2e4", "e7e8q") that is a
+// word of its own.
+int looksLikeMove(const char* line);
 
 // Handles the line in s->commandLine. Returns 0 after "quit", else 1.
 int handleCommand(protocolState* s);
@@ -75,5 +74,21 @@ inline constexpr long long CLOCK_RESERVE = 200;
 // engine's clock holds less the reserve once a "time" has told the clock,
 // whoever the opponent is.
 int searchBudget(const protocolState& s);
+
+// An interface that never sends "time" or "st" may still run a clock
+// (gnome-chess runs its own and sends nothing; eboard and knights send only
+// "level"): the engine then keeps its own on what "level" said, a minute
+// for the game before any, counting its own thinking since "new". A move
+// gets a thirtieth of what is left of UNTOLD_CLOCK_SHARE of the time the
+// clock has given so far (the base of each period begun, the increments of
+// the moves made), never less than UNTOLD_CLOCK_FLOOR ms; the rest covers
+// the interface's own delays.
+inline constexpr long long UNTOLD_CLOCK_BASE = 60000;
+inline constexpr double UNTOLD_CLOCK_SHARE = 0.75;
+inline constexpr long long UNTOLD_CLOCK_FLOOR = 20;
+
+// The budget of the engine's next move: searchBudget, held to the plan
+// above while no clock has been told.
+int moveBudget(const protocolState& s);
 
 }  // namespace engine

@@ -2,9 +2,12 @@
 // the sides and modes, the time control, and the input not yet handled.
 #pragma once
 
+#include <cstdint>
+
 #include "frontend/game_record.h"
 #include "frontend/input_queue.h"
 #include "frontend/options.h"
+#include "frontend/thinking.h"
 
 namespace engine {
 
@@ -21,6 +24,8 @@ struct protocolState {
   int analyzeMode;
   int gameInProgress;
   int protoverSeen;
+  int usermoveAccepted;  // 1 once the interface accepts "usermove": from then on moves come after that word
+  int postThinking;      // 1 between "post" and "nopost": thinking lines in a game (analysis always shows them)
   int icsMode;
   int computerOpponent;
   int maxDepth;
@@ -30,8 +35,22 @@ struct protocolState {
   int increment;          // milliseconds added per move
   int fixedMoveTime;      // 1 after "st" (until a "level"): the interface's clock is the move's own,
                           // and "time" only caps the search
+  // An interface that never sends "time" or "st" may still run a clock for
+  // the engine: then the engine keeps its own, on the last "level" (a
+  // minute's game without one) and its own thinking since "new".
+  int clockTold;            // 1 once "time" or "st" has come
+  long long ownBase;        // milliseconds a period (or the game) of the last "level"; a minute before any
+  long long ownIncrement;   // milliseconds added a move
+  int ownPeriod;            // moves a period; 0: the base is for the whole game
+  long long thoughtInGame;  // milliseconds the engine has thought since "new"
+  int movesInGame;          // the engine's moves since "new"
   long long engineClock;  // milliseconds on the engine's clock, from the last "time" less the
                           // engine's thinking since; CLOCK_UNKNOWN until a "time" in this game
+  // The reply the engine expects in the position whose key is hintKey, from
+  // its last search there or before its move; hintKnown 0 when there is none.
+  move hintMove;
+  std::uint64_t hintKey;
+  int hintKnown;
   inputText pendingInput;
   inputReader readMore;                 // where input comes from: standard input, unless a test lends another
   char commandLine[COMMAND_LINE_SIZE];  // the line being handled, line end included

@@ -38,6 +38,8 @@ int checkInput() {
   return ready > 0 && (input.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+int inputIsTerminal() { return isatty(STDIN_FILENO); }
+
 int readInput(char* buffer, int capacity) {
   for (;;) {
     const ssize_t got = read(STDIN_FILENO, buffer, static_cast<size_t>(capacity));

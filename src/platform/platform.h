@@ -14,6 +14,10 @@ namespace engine {
 // looking again). Never reads.
 int checkInput();
 
+// 1 when standard input is a terminal (a person types), 0 for a pipe, a
+// socket or a file.
+int inputIsTerminal();
+
 // One read of up to `capacity` bytes from standard input, repeated when a
 // signal interrupts it and waited out when the descriptor would block.
 // Returns the byte count, 0 at end of input, -1 on a read error.

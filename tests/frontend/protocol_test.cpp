@@ -346,11 +346,12 @@ TEST_F(MemoryCommand, SizeSetByTheHashOptionIsKept) {
   EXPECT_EQ(s->options.hashMegabytes, 32);
 }
 
-TEST_F(MemoryCommand, OldProtocolTakesItAsAMove) {
+TEST_F(MemoryCommand, OldProtocolResizesToo) {
+  // An interface that sends no "protover" may still send "memory".
   auto s = freshState();
   sendAll(s.get(), {"new", "force"});
-  EXPECT_EQ(send(s.get(), "memory 64").rfind("Illegal move: ", 0), 0u);
-  EXPECT_EQ(engineTable().megabytes, DEFAULT_TABLE_MEGABYTES);
+  EXPECT_EQ(send(s.get(), "memory 64"), "");
+  EXPECT_EQ(engineTable().megabytes, 64);
 }
 
 TEST_F(ProtocolTest, HardEasyAndThePonderOptionAreOneSwitch) {
@@ -401,10 +402,188 @@ TEST_F(ProtocolTest, DepthLimitFromDigits) {
   EXPECT_EQ(s->maxDepth, 4);
   send(s.get(), "sd 1 2");
   EXPECT_EQ(s->maxDepth, 12);
-  send(s.get(), "new");
-  EXPECT_EQ(s->maxDepth, 12) << "a new game keeps the depth limit";
   send(s.get(), "sd");
   EXPECT_EQ(s->maxDepth, 0);
+}
+
+// ---------------------------------------------------------------------------
+// What "new" resets and what it keeps: each row changes one piece of state
+// from its start value, then "new" comes. A game's state (position, sides,
+// force, the period, the clock, the depth limit, the hint) goes; the
+// settings the interface gives once (post, pondering, protover and its
+// accepted features, a server, options, the time per move) stay.
+
+struct NewCase {
+  const char* name;
+  std::vector<std::string> lines;      // sent before "new"
+  int (*read)(const protocolState& s);  // the piece of state
+  int afterNew;
+};
+
+void PrintTo(const NewCase& c, std::ostream* os) { *os << c.name; }
+
+// clang-format off
+const NewCase kNewCases[] = {
+    {"DepthLimitGoes", {"sd 5"}, [](const protocolState& s) { return s.maxDepth; }, INT_MAX},
+    {"ForceGoes", {"force"}, [](const protocolState& s) { return s.forceMode; }, 0},
+    {"EngineBackOnBlack", {"white"}, [](const protocolState& s) { return static_cast<int>(s.engineSide); }, 'B'},
+    {"OpponentBackOnWhite", {"white"}, [](const protocolState& s) { return static_cast<int>(s.opponentSide); }, 'W'},
+    {"ComputerGoes", {"computer"}, [](const protocolState& s) { return s.computerOpponent; }, 0},
+    {"PeriodGoes", {"level 40 5 0"}, [](const protocolState& s) { return s.movesPerControl; }, NOT_SET},
+    {"ClockGoes", {"time 6000"}, [](const protocolState& s) { return static_cast<int>(s.engineClock); },
+     static_cast<int>(CLOCK_UNKNOWN)},
+    {"PositionGoes", {"force", "e2e4"}, [](const protocolState& s) { return historyCount(s.game); }, 1},
+    {"WhiteToMove", {"force", "e2e4"}, [](const protocolState& s) { return static_cast<int>(s.game.sideToMove); }, 'W'},
+    {"GameStartsAgain", {"result 1-0"}, [](const protocolState& s) { return s.gameInProgress; }, 1},
+    {"HintGoes", {"force", "e2e4", "e7e5", "hint"}, [](const protocolState& s) { return s.hintKnown; }, 0},
+    {"PostStays", {"post"}, [](const protocolState& s) { return s.postThinking; }, 1},
+    {"PonderStays", {"hard"}, [](const protocolState& s) { return s.options.ponder; }, 1},
+    {"ProtoverStays", {"protover 2"}, [](const protocolState& s) { return s.protoverSeen; }, 1},
+    {"UsermoveStays", {"accepted usermove"}, [](const protocolState& s) { return s.usermoveAccepted; }, 1},
+    {"ServerStays", {"ics freechess.org"}, [](const protocolState& s) { return s.icsMode; }, 1},
+    {"IncrementStays", {"level 0 5 3"}, [](const protocolState& s) { return s.increment; }, 3000},
+    {"TimePerMoveStays", {"st 3"}, [](const protocolState&) { return MAXTIME; }, 3000},
+    {"MultiPvStays", {"option MultiPV=3"}, [](const protocolState& s) { return s.options.lineCount; }, 3},
+    {"AnalysisStays", {"analyze"}, [](const protocolState& s) { return s.analyzeMode; }, 1},
+    {"ClockToldStays", {"st 2"}, [](const protocolState& s) { return s.clockTold; }, 1},
+    {"LevelStays", {"level 0 5 0"}, [](const protocolState& s) { return static_cast<int>(s.ownBase); }, 300000},
+};
+// clang-format on
+
+class NewGame : public ProtocolTest, public testing::WithParamInterface<NewCase> {};
+
+TEST_P(NewGame, ResetsTheGameAndKeepsTheSettings) {
+  const NewCase& c = GetParam();
+  auto s = freshState();
+  const int atStart = c.read(*s);
+  sendAll(s.get(), c.lines);
+  ASSERT_NE(c.read(*s), atStart) << "the lines must change the state for the case to show anything";
+  send(s.get(), "new");
+  EXPECT_EQ(c.read(*s), c.afterNew);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NewGame, testing::ValuesIn(kNewCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// An interface that never tells a clock: the engine plans a minute's game on
+// its own thinking since "new"; once told a clock it follows it.
+
+struct UntoldCase {
+  const char* name;
+  std::vector<std::string> lines;
+  long long thought;  // milliseconds thought in the game so far
+  int moves;          // the engine's moves so far
+  int budget;
+};
+
+void PrintTo(const UntoldCase& c, std::ostream* os) { *os << c.name; }
+
+// A thirtieth of three quarters of what the clock has given, less the
+// thinking so far.
+// clang-format off
+const UntoldCase kUntoldCases[] = {
+    {"FirstMove", {}, 0, 0, 1500},
+    {"HalfSpent", {}, 22500, 20, 750},
+    {"AllSpentKeepsAFloor", {}, 45000, 30, 20},
+    {"OverSpentKeepsAFloor", {}, 70000, 40, 20},
+    {"DepthLimitAlone", {"sd 6"}, 30000, 10, 500},
+    // eboard sends only "level 0 1 0": the minute, on the engine's own clock.
+    {"SuddenDeathLevel", {"level 0 1 0"}, 15000, 10, 1000},
+    // Never more than the budget the commands set: 5 s, as "level 0 BASE 0" leaves it.
+    {"LongerGame", {"level 0 5 0"}, 0, 0, 5000},
+    {"LongerGameLater", {"level 0 5 0"}, 75000, 30, 5000},
+    {"LongerGameLast", {"level 0 5 0"}, 222000, 60, 100},
+    {"IncrementsGiven", {"level 0 1 2"}, 30000, 10, 1000},
+    // Forty moves in two minutes: the second period's base comes at the 40th move.
+    {"FirstPeriod", {"level 40 2 0"}, 60000, 39, 1000},
+    {"SecondPeriod", {"level 40 2 0"}, 60000, 40, 3000},
+    // knights sends this for a game it times itself, and no "time".
+    {"LevelWithoutTimeIsNoLevel", {"level 0 0 0"}, 22500, 10, 750},
+    {"PeriodWithoutTimeIsNoLevel", {"level 40 0 0"}, 22500, 10, 750},
+    {"StIsAClock", {"st 3"}, 40000, 10, 3000},
+    {"TimeIsAClock", {"time 6000"}, 40000, 10, 1499},
+};
+// clang-format on
+
+class UntoldClock : public ProtocolTest, public testing::WithParamInterface<UntoldCase> {};
+
+TEST_P(UntoldClock, PlansOnTheEnginesOwnClock) {
+  const UntoldCase& c = GetParam();
+  auto s = freshState();
+  s->thoughtInGame = 44000;
+  s->movesInGame = 12;
+  sendAll(s.get(), {"new"});
+  EXPECT_EQ(s->thoughtInGame, 0);
+  EXPECT_EQ(s->movesInGame, 0);
+  s->thoughtInGame = c.thought;
+  s->movesInGame = c.moves;
+  sendAll(s.get(), c.lines);
+  EXPECT_EQ(moveBudget(*s), c.budget);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UntoldClock, testing::ValuesIn(kUntoldCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProtocolTest, EnginesThinkingCountsTowardsTheUntoldMinute) {
+  auto s = freshState();
+  sendAll(s.get(), {"new", "force", "e2e4", "sd 2"});
+  s->forceMode = 0;
+  const std::int64_t started = getTime();
+  const std::string printed = captureOutput([&] { engineMove(s.get()); });
+  ASSERT_EQ(printed.rfind("move ", 0), 0u) << printed;
+  EXPECT_LE(s->thoughtInGame, getTime() - started);
+  EXPECT_GE(s->thoughtInGame, 0);
+  EXPECT_EQ(s->movesInGame, 1);
+  EXPECT_EQ(moveBudget(*s), (45000 - s->thoughtInGame) / 30);
+}
+
+// ---------------------------------------------------------------------------
+// hint: the reply the engine expects after its move, else a short search.
+
+// Both mates in two, 1. Kb6 and 1. Kc7, leave Black one move: whatever
+// line the search ends on, the hint is that move.
+std::string onlyReplyTo(const std::string& moveLine) {
+  if (moveLine == "move c6b6\n") return "Hint: a8b8\n";
+  if (moveLine == "move c6c7\n") return "Hint: a8a7\n";
+  return "no mate in two: " + moveLine;
+}
+
+std::unique_ptr<protocolState> engineToMateInTwo(const char* ponder) {
+  auto s = freshState();
+  sendAll(s.get(),
+          {"protover 2", "accepted usermove", "new", ponder, "force", "setboard k7/8/2K5/8/8/8/8/7R w - - 0 1", "sd 3"});
+  s->forceMode = 0;
+  s->engineSide = 'W';
+  s->opponentSide = 'B';
+  return s;
+}
+
+TEST_F(ProtocolTest, HintAfterTheEnginesMoveIsTheExpectedReply) {
+  auto s = engineToMateInTwo("easy");
+  const std::string moved = captureOutput([&] { engineMove(s.get()); });
+  // No thinking line without "post", no hint without pondering.
+  const std::string reply = onlyReplyTo(moved);
+  EXPECT_EQ(send(s.get(), "hint"), reply);
+  EXPECT_EQ(send(s.get(), "hint"), reply) << "asked again";
+}
+
+TEST_F(ProtocolTest, PonderingEngineNamesTheReplyAfterItsMove) {
+  auto s = engineToMateInTwo("hard");
+  const std::string printed = captureOutput([&] { engineMove(s.get()); });
+  const std::size_t lineEnd = printed.find('\n');
+  ASSERT_NE(lineEnd, std::string::npos) << printed;
+  EXPECT_EQ(printed.substr(lineEnd + 1), onlyReplyTo(printed.substr(0, lineEnd + 1)));
+}
+
+TEST_F(ProtocolTest, NoHintOnceTheGameIsOver) {
+  auto s = freshState();
+  sendAll(s.get(), {"protover 2", "new", "force"});
+  for (const char* fen : {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1",
+                          "8/8/8/4k3/8/8/8/4K3 w - - 0 1"}) {
+    send(s.get(), std::string("setboard ") + fen);
+    EXPECT_EQ(send(s.get(), "hint"), "") << fen;
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -413,7 +592,7 @@ TEST_F(ProtocolTest, DepthLimitFromDigits) {
 struct RouteCase {
   const char* name;
   const char* line;
-  int protoverSeen;
+  int usermoveAccepted;  // bare moves are in force until the interface accepts "usermove"
   const char* command;
 };
 
@@ -436,10 +615,15 @@ const RouteCase kRouteCases[] = {
     {"ResultNotRemove", "result 1-0 {White mates}\n", 1, "result"},
     {"ExitNotEasy", "exit\n", 1, "exit"},
     {"AcceptedInOldProtocol", "accepted usermove\n", 0, "accepted"},
-    {"UsermoveNew", "usermove e2e4\n", 1, "usermove"},
-    {"UsermoveOld", "usermove e2e4\n", 0, "usermove"},
-    {"BareMoveOld", "e2e4\n", 0, "bare move"},
-    {"BareMoveNew", "e2e4\n", 1, "unknown"},
+    {"UsermoveAccepted", "usermove e2e4\n", 1, "usermove"},
+    {"UsermoveNotAccepted", "usermove e2e4\n", 0, "usermove"},
+    {"BareMoveNotAccepted", "e2e4\n", 0, "bare move"},
+    {"BarePromotion", "e7e8q\n", 0, "bare move"},
+    {"BareMoveWithTail", "e2e4 \n", 0, "bare move"},
+    {"BareMoveAccepted", "e2e4\n", 1, "unknown"},
+    {"SquareOffTheBoard", "e2e9\n", 0, "unknown"},
+    {"MoveWithLongTail", "e2e4xy\n", 0, "unknown"},
+    {"WordThatStartsLikeASquare", "a1b\n", 0, "unknown"},
     {"PostOld", "post\n", 0, "post"},
     {"NopostOld", "nopost\n", 0, "nopost"},
     {"OtimOld", "otim 300\n", 0, "otim"},
@@ -449,8 +633,12 @@ const RouteCase kRouteCases[] = {
     {"DrawOld", "draw\n", 0, "draw"},
     {"RejectedOld", "rejected usermove\n", 0, "rejected"},
     {"MoveNowOld", "?\n", 0, "?"},
-    {"UnknownWordOld", "hint\n", 0, "bare move"},
-    {"MemoryOld", "memory 64\n", 0, "bare move"},
+    {"UnknownWordOld", "foo\n", 0, "unknown"},
+    {"HintOld", "hint\n", 0, "hint"},
+    {"MemoryOld", "memory 64\n", 0, "memory"},
+    {"CoresOld", "cores 2\n", 0, "cores"},
+    {"OptionOld", "option Ponder=1\n", 0, "option"},
+    {"EgtpathOld", "egtpath syzygy /tb\n", 0, "egtpath"},
 };
 // clang-format on
 
@@ -459,7 +647,7 @@ class CommandRoute : public testing::TestWithParam<RouteCase> {};
 TEST_P(CommandRoute, ReachesThisCommand) {
   const RouteCase& c = GetParam();
   auto s = freshState();
-  s->protoverSeen = c.protoverSeen;
+  s->usermoveAccepted = c.usermoveAccepted;
   EXPECT_STREQ(findCommand(*s, c.line).name, c.command);
 }
 
@@ -476,9 +664,8 @@ TEST_F(ProtocolTest, StepTakesTheLineOffTheQueue) {
   EXPECT_EQ(captureOutput([&] { EXPECT_EQ(protocolStep(s.get()), 1); }), "pong 2\n");
   // At the end of input the partial line is a line of its own.
   s->pendingInput.ended = 1;
-  // "qui" is no command of the old protocol: a bare move.
-  const std::string printed = captureOutput([&] { EXPECT_EQ(protocolStep(s.get()), 1); });
-  EXPECT_EQ(printed.rfind("Illegal move: ", 0), 0u) << printed;
+  // "qui" is no command, and no move either.
+  EXPECT_EQ(captureOutput([&] { EXPECT_EQ(protocolStep(s.get()), 1); }), "Error (unknown command): qui\n");
   EXPECT_EQ(s->pendingInput.length, 0);
   EXPECT_EQ(protocolStep(s.get()), 0) << "nothing left";
 }
@@ -769,8 +956,8 @@ TEST_F(ProtocolTest, OpponentMoveOffTheBoardChangesNothing) {
   auto s = freshState();
   sendAll(s.get(), {"protover 2", "new", "force"});
   const gameSnapshot before = snapshot(*s);
-  EXPECT_EQ(send(s.get(), "usermove i1i2"),
-            "Illegal move: Error: cannot print invalid moveError: cannot print invalid move 1 2\n");
+  EXPECT_EQ(send(s.get(), "usermove i1i2"), "Illegal move: i1i2\n");
+  EXPECT_EQ(send(s.get(), "usermove e2"), "Illegal move: e2\n");
   EXPECT_EQ(send(s.get(), "usermove e2e5"), "Illegal move: e2e5\n");
   expectSameGame(before, snapshot(*s));
 }
@@ -862,11 +1049,10 @@ const ReplyCase kReplyCases[] = {
     {"Nps", "nps 1000", "Error (unknown command): nps\n"},
     {"Cores", "cores 1", ""},
     {"OptionNotOffered", "option Contempt=4", "Error (unknown option): Contempt\n"},
-    {"Hint", "hint", "Error (unknown command): hint\n"},
     {"Book", "bk", "Error (unknown command): bk\n"},
     {"Playother", "playother", "Error (unknown command): playother\n"},
     {"Pause", "pause", "Error (unknown command): pause\n"},
-    {"Egtpath", "egtpath syzygy /tb", "Error (unknown command): egtpath\n"},
+    {"Egtpath", "egtpath syzygy /tb", ""},
     {"BareMove", "e2e4", "Error (unknown command): e2e4\n"},
 };
 // clang-format on
@@ -875,7 +1061,7 @@ class NewerProtocolReply : public ProtocolTest, public testing::WithParamInterfa
 
 TEST_P(NewerProtocolReply, AcceptsOrAnswersTheError) {
   auto s = freshState();
-  sendAll(s.get(), {"protover 2", "new", "force"});
+  sendAll(s.get(), {"protover 2", "accepted usermove", "new", "force"});
   const gameSnapshot before = snapshot(*s);
   EXPECT_EQ(send(s.get(), GetParam().line), GetParam().reply);
   expectSameGame(before, snapshot(*s));
@@ -899,6 +1085,8 @@ void PrintTo(const QuietCase& c, std::ostream* os) { *os << c.name; }
 // clang-format off
 const QuietCase kQuietCases[] = {
     {"Random", "random"},
+    {"XboardAgain", "xboard"},
+    {"Egtpath", "egtpath syzygy /tb"},
     {"Post", "post"},
     {"Nopost", "nopost"},
     {"Otim", "otim 6000"},
@@ -974,7 +1162,7 @@ TEST_F(ProtocolTest, GuiWithoutNewGetsTheEnginesMove) {
   const std::string printed = captureOutput([&] { EXPECT_EQ(runProtocol(s.get()), 0); });
   EXPECT_EQ(printed.find("Illegal"), std::string::npos) << printed;
   EXPECT_EQ(printed.find("Error"), std::string::npos) << printed;
-  EXPECT_NE(printed.find("\nmove "), std::string::npos) << printed;
+  EXPECT_EQ(printed.rfind("move ", 0), 0u) << "no thinking lines without \"post\": " << printed;
   EXPECT_EQ(historyCount(s->game), 3) << printed;
   EXPECT_EQ(s->game.sideToMove, 'W');
 }

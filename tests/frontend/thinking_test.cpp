@@ -14,6 +14,7 @@
 #include "frontend/prepare.h"
 #include "frontend/protocol.h"
 #include "frontend/protocol_game.h"
+#include "frontend/text.h"
 #include "hash/history.h"
 #include "search/driver.h"
 #include "state/records.h"
@@ -40,8 +41,8 @@ const ScoreCase kScoreCases[] = {
     {"MatedInOne", -(MATEVAL - 2000), -100001},
     {"MatedInThree", -(MATEVAL - 6000), -100003},
     // The table keeps a mate without its distance: the farthest, 50 moves.
-    {"MateTheTableKept", HASHMATEVAL, 100050},
-    {"MatedTheTableKept", -HASHMATEVAL, -100050},
+    {"MateTheTableKept", HASHMATEVAL, 90000},
+    {"MatedTheTableKept", -HASHMATEVAL, -90000},
     {"JustBelowAMate", HASHMATEVAL - 1, 89999},
     {"PawnUp", 1000, 100},
     {"FractionTowardZero", -1234, -123},
@@ -66,8 +67,10 @@ std::vector<int> thinkingScores(const std::string& printed) {
     std::istringstream fields(line);
     int depth = 0, score = 0, time = 0;
     long long nodes = 0;
-    std::string marker;
-    if (fields >> depth >> score >> time >> nodes >> marker && (marker == "-" || marker == "(r)")) {
+    std::string firstMove;
+    // The old lines put "-" or "(r)" before the moves; CECP's start with them.
+    if (fields >> depth >> score >> time >> nodes >> firstMove &&
+        (firstMove == "-" || firstMove == "(r)" || (firstMove.size() >= 4 && firstMove[0] >= 'a' && firstMove[0] <= 'h'))) {
       scores.push_back(score);
     }
   }
@@ -100,7 +103,8 @@ TEST_P(XboardMateLine, ScoresTheMateInMoves) {
   auto s = std::make_unique<protocolState>();
   resetProtocol(s.get());
   s->readMore = testing_support::noMoreInput;
-  const std::vector<std::string> lines = {"protover 2", "new", "force", std::string("setboard ") + c.fen, c.depth};
+  const std::vector<std::string> lines = {"protover 2", "post", "new", "force", std::string("setboard ") + c.fen,
+                                          c.depth};
   captureOutput([&] {
     for (const std::string& line : lines) {
       std::snprintf(s->commandLine, COMMAND_LINE_SIZE, "%s\n", line.c_str());
@@ -117,6 +121,92 @@ TEST_P(XboardMateLine, ScoresTheMateInMoves) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, XboardMateLine, testing::ValuesIn(kMateLineCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// The line an iteration prints, in each of the xboard front end's ways.
+
+move squares(const char* text) {
+  move record{};
+  record.fromFile = text[0] - 'a';
+  record.fromRank = text[1] - '1';
+  record.toFile = text[2] - 'a';
+  record.toRank = text[3] - '1';
+  record.promotion = text[4] ? text[4] : 'X';
+  // A pawn, for the promotions on the last ranks to be written.
+  record.piece = !text[4] ? 'N' : record.toRank == 7 ? 'P' : 'p';
+  return record;
+}
+
+struct LineCase {
+  const char* name;
+  xboardThinking thinking;
+  int value;
+  int outsideWindow;
+  int belowWindow;
+  const char* best;
+  std::vector<const char*> line;  // the root line
+  const char* printed;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+// Depth 3 after 0.129 s and 452 nodes.
+// clang-format off
+const LineCase kLineCases[] = {
+    {"CecpExact", THINKING_CECP, 250, 0, 0, "e2e4", {"e2e4", "e7e5", "g1f3"}, "3 25 12 452 e2e4 e7e5 g1f3\n"},
+    {"CecpFailHigh", THINKING_CECP, 1200, 1, 0, "e2e4", {"e2e4", "e7e5"}, "3 120 12 452 e2e4 e7e5!\n"},
+    {"CecpFailLow", THINKING_CECP, -700, 1, 1, "d2d4", {"d2d4"}, "3 -70 12 452 d2d4?\n"},
+    // After a fall below the window the move kept is an earlier one: the
+    // line of another move is not shown after it.
+    {"CecpLineOfAnotherMove", THINKING_CECP, -700, 1, 1, "d2d4", {"e2e4", "e7e5"}, "3 -70 12 452 d2d4?\n"},
+    {"CecpPromotionWritten", THINKING_CECP, 9000, 0, 0, "e7e8q", {"e7e8q", "a2a1q"}, "3 900 12 452 e7e8q a2a1q\n"},
+    {"CecpMateInTwo", THINKING_CECP, MATEVAL - 3000, 0, 0, "c6b6", {"c6b6", "a8b8", "h1h8"},
+     "3 100002 12 452 c6b6 a8b8 h1h8\n"},
+    // A mate the table kept without its distance, on a bound: no distance.
+    {"CecpBoundTableMate", THINKING_CECP, HASHMATEVAL, 1, 0, "g1e1", {"g1e1", "d8c8"}, "3 90000 12 452 g1e1 d8c8!\n"},
+    {"CecpBoundTableMated", THINKING_CECP, -HASHMATEVAL, 1, 1, "g1e1", {"g1e1"}, "3 -90000 12 452 g1e1?\n"},
+    {"OldExact", THINKING_OLD, 250, 0, 0, "e2e4", {"e2e4", "e7e5", "g1f3"}, "3 25 12 452 - e2e4 e7e5 g1f3\n"},
+    {"OldSearchedAgain", THINKING_OLD, 1200, 1, 0, "e2e4", {"e2e4", "e7e5"}, "3 120 12 452 (r) e2e4 e7e5\n"},
+    {"Hidden", THINKING_HIDDEN, 250, 0, 0, "e2e4", {"e2e4", "e7e5"}, ""},
+};
+// clang-format on
+
+class XboardLine : public testing::TestWithParam<LineCase> {};
+
+TEST_P(XboardLine, PrintsTheIteration) {
+  const LineCase& c = GetParam();
+  searchLine line{};
+  for (const char* text : c.line) line.moves[line.moveCount++] = squares(text);
+  iterationReport report{};
+  report.depth = 3;
+  report.value = c.value;
+  report.outsideWindow = c.outsideWindow;
+  report.belowWindow = c.belowWindow;
+  report.elapsed = 129;
+  report.nodes = 452;
+  report.best = squares(c.best);
+  report.line = &line;
+  reportedLine reported{};
+  xboardInput input{nullptr, 0, testing_support::noMoreInput, c.thinking, &reported};
+  const searchHooks hooks = thinkingHooks(&input);
+  EXPECT_EQ(captureOutput([&] { hooks.iterationDone(report, hooks.frontEnd); }), c.printed);
+  // Whatever is shown, the line is kept for a hint.
+  ASSERT_GE(reported.count, 1);
+  EXPECT_EQ(moveText(reported.moves[0], WITH_PROMOTION), moveText(report.best, WITH_PROMOTION));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, XboardLine, testing::ValuesIn(kLineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(XboardSummary, OnlyTheOldProtocolPrintsIt) {
+  const searchSummary summary{5, 1234, 99, nullptr};
+  for (const xboardThinking thinking : {THINKING_HIDDEN, THINKING_OLD, THINKING_CECP}) {
+    xboardInput input{nullptr, 0, testing_support::noMoreInput, thinking, nullptr};
+    const searchHooks hooks = thinkingHooks(&input);
+    EXPECT_EQ(captureOutput([&] { hooks.searchDone(summary, hooks.frontEnd); }),
+              thinking == THINKING_OLD ? "5 123 99 \n" : "");
+  }
+}
 
 TEST(ConsoleThinking, KeepsMatesInCentipawns) {
   // The console prints the mate in two as the value itself: 997000 / 10.

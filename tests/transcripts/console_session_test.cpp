@@ -4,8 +4,17 @@
 // at most one engine move.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "engine_process.h"
 
@@ -73,7 +82,7 @@ std::regex engineReplyThenPrompt(const std::string& name, const std::string& mov
                     name + "\\.\\nPlease enter origin square \\(ex\\. e2\\):");
 }
 
-TEST(ConsoleGame, GreetsOnlyWhenNoInputWaits) {
+TEST(ConsoleGame, NoGreetingThroughAPipe) {
   {
     // A name already in the pipe: no greeting; the input ends at the side question.
     engineProcess engine(VADAV_TALVO, "Bob\n");
@@ -81,13 +90,52 @@ TEST(ConsoleGame, GreetsOnlyWhenNoInputWaits) {
     EXPECT_EQ(engine.output(), sideQuestion("Bob"));
   }
   {
-    // Nothing waiting: the greeting comes first, then the name is read.
+    // Nothing waiting, and the name comes late: still no greeting, for the
+    // input may be an interface's whose first line is slow to come.
     engineProcess engine(VADAV_TALVO, "");
-    EXPECT_TRUE(engine.waitForText(GREETING, 10000)) << engine.output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     engine.send("Ann\r\n");
     EXPECT_EQ(engine.finish(10000), 0);
-    EXPECT_EQ(engine.output(), GREETING + sideQuestion("Ann"));
+    EXPECT_EQ(engine.output(), sideQuestion("Ann"));
   }
+}
+
+// A person at a terminal is greeted at once: the engine runs on a
+// pseudo-terminal, and the greeting comes before anything is typed.
+TEST(ConsoleGame, GreetsAtATerminal) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string slaveName = ptsname(master);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setsid();
+    const int slave = open(slaveName.c_str(), O_RDWR);
+    if (slave < 0) _exit(127);
+    dup2(slave, STDIN_FILENO);
+    dup2(slave, STDOUT_FILENO);
+    close(slave);
+    close(master);
+    execl(VADAV_TALVO, VADAV_TALVO, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string printed;
+  const auto start = std::chrono::steady_clock::now();
+  while (printed.find(GREETING.substr(0, GREETING.size() - 1)) == std::string::npos &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+    pollfd out{master, POLLIN, 0};
+    if (poll(&out, 1, 100) <= 0) continue;
+    char buffer[256];
+    const ssize_t got = read(master, buffer, sizeof buffer);
+    if (got <= 0) break;
+    printed.append(buffer, static_cast<size_t>(got));
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  close(master);
+  EXPECT_NE(printed.find("Hello, please enter your name: "), std::string::npos) << printed;
 }
 
 struct ModeCase {

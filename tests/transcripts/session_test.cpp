@@ -201,6 +201,132 @@ TEST(ProtocolInput, LongLinesAreCutOrDroppedAndOddBytesRead) {
   EXPECT_EQ(lines[first + 4], "pong 78");
 }
 
+// ---------------------------------------------------------------------------
+// Interface dialects: how each xboard-speaking interface opens and plays,
+// and what the engine must answer it, thinking lines included. A script
+// holds the lines of a .in file; every line printed is compared in order
+// with `expected`, where "~REGEX" matches one line, "*REGEX" any number of
+// lines (none too) and "+REGEX" one or more.
+
+struct DialectCase {
+  const char* name;
+  std::vector<std::string> script;
+  std::vector<std::string> expected;
+};
+
+void PrintTo(const DialectCase& c, std::ostream* os) { *os << c.name; }
+
+// What "protover 2" is answered with, up to "feature done=1".
+const std::string FEATURES = "~feature usermove=1 .*";
+const std::string OPTIONS = "*feature option=.*";
+const std::string DONE = "feature done=1";
+const std::string CECP_LINE = "[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ [a-h][1-8][a-h][1-8][qrbn]?( [a-h][1-8][a-h][1-8][qrbn]?)*[!?]?";
+
+// 1 when `actual` from `from` on matches `expected` from `at` on.
+int linesMatch(const std::vector<std::string>& expected, std::size_t at, const std::vector<std::string>& actual,
+               std::size_t from) {
+  if (at == expected.size()) return from == actual.size();
+  const std::string& pattern = expected[at];
+  if (!pattern.empty() && (pattern[0] == '*' || pattern[0] == '+')) {
+    const std::regex each(pattern.substr(1));
+    std::size_t end = from;
+    if (pattern[0] == '+') {
+      if (end == actual.size() || !std::regex_match(actual[end], each)) return 0;
+      ++end;
+    }
+    for (;; ++end) {
+      if (linesMatch(expected, at + 1, actual, end)) return 1;
+      if (end == actual.size() || !std::regex_match(actual[end], each)) return 0;
+    }
+  }
+  return from < actual.size() && lineMatches(pattern, actual[from]) && linesMatch(expected, at + 1, actual, from + 1);
+}
+
+// clang-format off
+const DialectCase kDialectCases[] = {
+    // eboard: protover 2, no answer to the features, "nopost", bare moves.
+    // The features are not in force: the bare move is the opponent's, and
+    // the engine replies with its move and no thinking lines.
+    {"EboardLeavesFeaturesUnanswered",
+     {"xboard", "protover 2", "nopost", "new", "level 0 1 0", "e2e4", "# wait ^move", "e7e5", "foo", "ping 1",
+      "# wait ^pong 1", "quit"},
+     {FEATURES, OPTIONS, DONE, "~move [a-h][78][a-h][56]", "Illegal move: e7e5", "Error (unknown command): foo",
+      "pong 1"}},
+    // knights: features accepted, but never "post": no thinking line may
+    // reach it, for it reads moves out of them.
+    {"KnightsNeverSendsPost",
+     {"xboard", "protover 2", "accepted usermove", "accepted ping", "new", "level 0 1 0", "usermove e2e4",
+      "# wait ^move", "ping 1", "# wait ^pong 1", "quit"},
+     {FEATURES, OPTIONS, DONE, "~move [a-h][78][a-h][56]", "pong 1"}},
+    // After "post", CECP's lines: no "-" or "(r)", no summary line.
+    {"PostShowsCecpLinesUntilNopost",
+     {"xboard", "protover 2", "accepted usermove", "new", "post", "sd 3", "usermove e2e4", "# wait ^move", "nopost",
+      "usermove d2d4", "# wait ^move", "ping 1", "# wait ^pong 1", "quit"},
+     {FEATURES, OPTIONS, DONE, "+" + CECP_LINE, "~move [a-h][78][a-h][56]", "~move [a-h][1-8][a-h][1-8]",
+      "pong 1"}},
+    // The old protocol: the old lines and their summary after "post".
+    {"OldProtocolKeepsItsLines",
+     {"xboard", "new", "post", "sd 2", "e2e4", "# wait ^move", "quit"},
+     {"+[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ (-|\\(r\\)) [a-h][1-8][a-h][1-8].*", "~[0-9]+ [0-9]+ [0-9]+ ",
+      "~move [a-h][78][a-h][56]"}},
+    // scid's analysis: its opening twice, a word of another engine's, then
+    // "analyze": the repeated "xboard" is no unknown command, the analysis
+    // shows CECP's lines without "post" needed, and "exit" ends it.
+    {"ScidAnalysis",
+     {"xboard", "protover 2", "ponder off", "post", "force", "xboard", "protover 2", "ponder off", "post",
+      "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "analyze", "# wait ^3 ", "exit",
+      "ping 1", "# wait ^pong 1", "quit"},
+     {FEATURES, OPTIONS, DONE, "Error (unknown command): ponder", FEATURES, OPTIONS, DONE,
+      "Error (unknown command): ponder", "+" + CECP_LINE, "pong 1"}},
+    // Protocol 1 (no "protover"): unknown words get the error reply, as in
+    // protocol 2, and the commands of the option table are commands.
+    {"OldProtocolUnknownWordsAndMemory",
+     {"xboard", "new", "force", "foo", "memory 32", "cores 1", "egtpath syzygy /tb", "option Ponder=0",
+      "option Contempt=4", "e2e4", "e2e4", "e7e6", "ping 1", "quit"},
+     {"Error (unknown command): foo", "Error (unknown option): Contempt", "Illegal move: e2e4",
+      "pong 1"}},
+    // "new" removes the depth limit of "sd": the second game's search
+    // goes past depth 2, and "?" ends it.
+    {"NewAfterSd",
+     {"xboard", "protover 2", "accepted usermove", "post", "new", "sd 2", "go", "# wait ^move", "new", "st 30",
+      "go", "# wait ^3 ", "?", "# wait ^move", "quit"},
+     {FEATURES, OPTIONS, DONE, "~1 .*", "~2 .*", "~move [a-h][1-8][a-h][1-8]", "~1 .*", "~2 .*", "+[3-9] .*",
+      "~move [a-h][1-8][a-h][1-8]"}},
+    // A first line that comes late: no greeting in the protocol's stream.
+    {"LateFirstLine",
+     {"# sleep 300", "xboard", "protover 2", "ping 1", "quit"},
+     {FEATURES, OPTIONS, DONE, "pong 1"}},
+    // "hint" names a legal move for the side to move, under either
+    // protocol, and nothing once the game is over.
+    {"HintAnswersAMove",
+     {"xboard", "protover 2", "accepted usermove", "new", "hint", "force",
+      "setboard 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "hint", "ping 1", "quit"},
+     {FEATURES, OPTIONS, DONE, "~Hint: [a-h][1-8][a-h][1-8]", "pong 1"}},
+    {"HintUnderTheOldProtocol",
+     {"xboard", "new", "force", "e2e4", "hint", "ping 1", "quit"},
+     {"~Hint: [a-h][78][a-h][56]", "pong 1"}},
+};
+// clang-format on
+
+class Dialect : public testing::TestWithParam<DialectCase> {};
+
+TEST_P(Dialect, AnswersAsTheInterfaceNeeds) {
+  const DialectCase& c = GetParam();
+  std::string initial;
+  std::size_t first = 0;
+  for (; first < c.script.size() && c.script[first][0] != '#'; ++first) initial += c.script[first] + "\n";
+  engineProcess engine(VADAV_TALVO, initial);
+  playScript(engine, c.script, first);
+  EXPECT_EQ(engine.finish(EXIT_LIMIT_MS), 0);
+  const std::vector<std::string> actual = allLines(engine.output());
+  EXPECT_TRUE(linesMatch(c.expected, 0, actual, 0)) << "expected:\n"
+                                                    << joined(c.expected) << "printed:\n"
+                                                    << joined(actual);
+}
+
+INSTANTIATE_TEST_SUITE_P(Interfaces, Dialect, testing::ValuesIn(kDialectCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Transcripts, Session, testing::ValuesIn(kSessionNames),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
