@@ -69,6 +69,9 @@ class searchTeam {
   // next search; only between searches.
   void resize(int count);
   int size() const { return static_cast<int>(helpers_.size()); }
+  // The thread of helper `i`, 0 <= i < size(): the same from search to
+  // search until the next resize to another count.
+  std::thread::id threadOf(int i) const { return helpers_[i]->thread.get_id(); }
 
   // Starts every helper on the position, within `limits` but without a time
   // or node limit: they search until stop().
