@@ -240,6 +240,7 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
   ctx.team = team;
   teamIterations* const shared = team ? &team->iterations() : state->iterations;
   if (shared) ctx.teamDepth = shared->depthFlag();
+  ctx.marks = team ? &team->marks() : state->marks;
   // The lines shown are checked against the game as it stands, and the
   // move played keeps the line it was last shown with. A helper shows nothing.
   const lineRoot root{board, lastMove, engineSide, history, state->table};

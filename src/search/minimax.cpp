@@ -2,6 +2,7 @@
 #include "search/minimax.h"
 
 #include <cstdlib>
+#include <type_traits>
 
 #include "eval/evaluate.h"
 #include "hash/history.h"
@@ -11,6 +12,7 @@
 #include "platform/platform.h"
 #include "rules/check.h"
 #include "rules/legality.h"
+#include "search/busy_marks.h"
 #include "search/node_rules.h"
 #include "search/quiescence.h"
 #include "search/threads.h"
@@ -120,6 +122,32 @@ struct madeMove {
   }
 };
 
+// A team's threads spread over the tree by the marks of busy_marks.h: at a
+// node with at least this much depth left, a move whose position another
+// thread is searching is put off until the node's other moves are done. The
+// first move a node searches is never put off: it is the likeliest to cut
+// off, and its value narrows the window for the rest.
+constexpr int SPLIT_MIN_DEPTH = 3;
+constexpr int MAX_PUT_OFF = 16;
+
+// The moves a node has put off, with the keys of the positions they lead to.
+struct putOffMoves {
+  int count = 0;
+  move moves[MAX_PUT_OFF];
+  std::uint64_t keys[MAX_PUT_OFF];
+  int take(busyMarks* marks, const move& candidate, std::uint64_t key) {
+    if (!marks || count == MAX_PUT_OFF || !marks->busy(key)) return 0;
+    moves[count] = candidate;
+    keys[count++] = key;
+    return 1;
+  }
+};
+// A thread alone puts nothing off, and keeps no room for it.
+struct noPutOff {};
+
+// SPLIT: the search runs in a team and marks what it searches; without, it
+// is the search of a single thread, node for node.
+template <bool SPLIT>
 void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int* sortTop, int turn, int ply, int depth,
           int alpha, int beta, move* bestMove, int* score, std::uint64_t hashKey, positionHistory* history,
           int extensionBudget, nodeLines* line);
@@ -151,6 +179,7 @@ int adoptAtRoot(searchState* state, move candidate, int value, int* score, int* 
   return 0;
 }
 
+template <bool SPLIT>
 void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, int depth, int alpha, int beta,
                 move* bestMove, int* score, std::uint64_t key, positionHistory* history, nodeLines* line) {
   // 1. Set-up. At depth 1 the clock is not read, so every root move is searched.
@@ -165,11 +194,11 @@ void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, 
   const int childBudget = 2 * depth;
   if (depth > 1) now = ctx->clock.readFresh();
 
-  auto searchChild = [&](move candidate, move* top, int* sortTopChild) {
+  auto searchChild = [&](move candidate, move* top, int* sortTopChild, std::uint64_t childKey) {
     int child = NOVAL;
     childLine.value.moveCount = 0;
-    node(ctx, {-1, 1, fetchAhead(*ctx->table, key, candidate)}, candidate, top, sortTopChild, -1, 1, depth, alpha, beta,
-         nullptr, &child, key, stackReset(candidate) ? &fresh : history, childBudget, &childLine);
+    node<SPLIT>(ctx, {-1, 1, childKey}, candidate, top, sortTopChild, -1, 1, depth, alpha, beta, nullptr, &child, key,
+                stackReset(candidate) ? &fresh : history, childBudget, &childLine);
     return child;
   };
 
@@ -180,7 +209,7 @@ void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, 
     if (!usableTableMove(hashMove, lastMove, ctx->board, &candidate, ctx->stack)) {
       notify(ctx, NOTICE_ILLEGAL_TABLE_MOVE, 1);
     } else if (rootMoveAllowed(ctx->rootMoves, ctx->rootMoveCount, candidate)) {
-      const int child = searchChild(candidate, moveTop, sortTop);
+      const int child = searchChild(candidate, moveTop, sortTop, fetchAhead(*ctx->table, key, candidate));
       if (adoptAtRoot(ctx->state, candidate, child, score, &alpha, beta, &bound, bestMove, line, &childLine)) return;
     }
     if (depth > 1) now = pollAndReadClock(ctx);
@@ -193,13 +222,36 @@ void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, 
                          makeCompactMoveTarget(0, 0, lastMove.toFile, lastMove.toRank), 1, ctx->stack);
   if (n == 0 && status != GEN_OK) return;
 
-  // 4. Move loop.
+  // 4. Move loop. In a team, moves another thread is on come last.
+  [[maybe_unused]] std::conditional_t<SPLIT, putOffMoves, noPutOff> putOff;
+  [[maybe_unused]] busyMarks* const marks = SPLIT && depth >= SPLIT_MIN_DEPTH ? ctx->marks : nullptr;
+  [[maybe_unused]] int started = hashMove != NOVAL;
   for (int i = 0; i < n && now <= ctx->deadline; ++i) {
     const move candidate = selectionSort(moveTop, sortTop, n);
     if (!rootMoveAllowed(ctx->rootMoves, ctx->rootMoveCount, candidate)) continue;
-    const int child = searchChild(candidate, moveTop + n, sortTop + n);
+    const std::uint64_t childKey = fetchAhead(*ctx->table, key, candidate);
+    int child;
+    if constexpr (SPLIT) {
+      if (started && putOff.take(marks, candidate, childKey)) continue;
+      started = 1;
+      if (marks) marks->enter(childKey);
+      child = searchChild(candidate, moveTop + n, sortTop + n, childKey);
+      if (marks) marks->leave(childKey);
+    } else {
+      child = searchChild(candidate, moveTop + n, sortTop + n, childKey);
+    }
     if (adoptAtRoot(ctx->state, candidate, child, score, &alpha, beta, &bound, bestMove, line, &childLine)) return;
     if (depth > 1) now = pollAndReadClock(ctx);
+  }
+  if constexpr (SPLIT) {
+    for (int j = 0; j < putOff.count && now <= ctx->deadline; ++j) {
+      const move candidate = putOff.moves[j];
+      marks->enter(putOff.keys[j]);
+      const int child = searchChild(candidate, moveTop + n, sortTop + n, putOff.keys[j]);
+      marks->leave(putOff.keys[j]);
+      if (adoptAtRoot(ctx->state, candidate, child, score, &alpha, beta, &bound, bestMove, line, &childLine)) return;
+      now = pollAndReadClock(ctx);
+    }
   }
 
   // 5. Result: an unfinished iteration is given up; only exact values of a
@@ -212,6 +264,7 @@ void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, 
   recordHash(*ctx->table, ORIGIN_ROOT, low(key), high(key), depth, bound, ctx->engineSide, *score, 0, bestMove);
 }
 
+template <bool SPLIT>
 void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int* sortTop, int turn, int ply, int depth,
           int alpha, int beta, move* bestMove, int* score, std::uint64_t hashKey, positionHistory* history,
           int extensionBudget, nodeLines* line) {
@@ -226,7 +279,7 @@ void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int
       *score = ILLEGALVAL;
       return;
     }
-    searchRoot(ctx, lastMove, moveTop, sortTop, depth, alpha, beta, bestMove, score, hashKey, history, line);
+    searchRoot<SPLIT>(ctx, lastMove, moveTop, sortTop, depth, alpha, beta, bestMove, score, hashKey, history, line);
     return;
   }
   executeMove(board, lastMove, data);
@@ -329,7 +382,7 @@ void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int
   auto searchChild = [&](move candidate, move* top, int* sortTopChild, int origin, childFacts facts) {
     child = NOVAL;
     childLine.value.moveCount = 0;
-    node(ctx, facts, candidate, top, sortTopChild, -turn, ply + 1, depth, alpha, beta, nullptr, &child, key,
+    node<SPLIT>(ctx, facts, candidate, top, sortTopChild, -turn, ply + 1, depth, alpha, beta, nullptr, &child, key,
          stackReset(candidate) ? &fresh : history, extensionBudget, &childLine);
     if (!isNewBest(turn, child, score)) return 0;
     best = candidate;
@@ -418,6 +471,10 @@ void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int
   moveOrder order = prepareOrdering(sortTop, n);
   move fetched{};
   std::uint64_t fetchedKey = 0;
+  // In a team, moves another thread is on come last.
+  [[maybe_unused]] std::conditional_t<SPLIT, putOffMoves, noPutOff> putOff;
+  [[maybe_unused]] busyMarks* const marks = SPLIT && depth - ply >= SPLIT_MIN_DEPTH ? ctx->marks : nullptr;
+  const int moverSafety = inCheckFlag ? MOVE_KNOWN_SAFE : toMoveInCheck;
   for (int i = 0; i < n && now <= ctx->deadline; ++i) {
     int following;
     const move candidate = nextInOrder(moveTop, sortTop, n, &order, &following);
@@ -427,10 +484,29 @@ void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int
       fetched = moveTop[following];
       fetchedKey = fetchAhead(*ctx->table, key, fetched);
     }
-    const childFacts facts{inCheckFlag ? MOVE_KNOWN_SAFE : toMoveInCheck, 1, candidateKey};
-    if (searchChild(candidate, moveTop + n, sortTop + n, ORIGIN_MOVE_LOOP_CUT, facts)) return;
+    const childFacts facts{moverSafety, 1, candidateKey};
+    if constexpr (SPLIT) {
+      if ((i > 0 || hashSearched) && putOff.take(marks, candidate, candidateKey)) continue;
+      if (marks) marks->enter(candidateKey);
+      const int cut = searchChild(candidate, moveTop + n, sortTop + n, ORIGIN_MOVE_LOOP_CUT, facts);
+      if (marks) marks->leave(candidateKey);
+      if (cut) return;
+    } else {
+      if (searchChild(candidate, moveTop + n, sortTop + n, ORIGIN_MOVE_LOOP_CUT, facts)) return;
+    }
     if (child != ILLEGALVAL) ++searchedCount;
     now = pollAndReadClock(ctx);
+  }
+  if constexpr (SPLIT) {
+    for (int j = 0; j < putOff.count && now <= ctx->deadline; ++j) {
+      marks->enter(putOff.keys[j]);
+      const int cut = searchChild(putOff.moves[j], moveTop + n, sortTop + n, ORIGIN_MOVE_LOOP_CUT,
+                                  {moverSafety, 1, putOff.keys[j]});
+      marks->leave(putOff.keys[j]);
+      if (cut) return;
+      if (child != ILLEGALVAL) ++searchedCount;
+      now = pollAndReadClock(ctx);
+    }
   }
 
   // 11. Result.
@@ -473,8 +549,13 @@ std::int64_t nodesSoFar(const searchContext& ctx) { return ctx.stack->nodes + (c
 void miniMax(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, int turn, int ply, int depth, int alpha,
              int beta, move* bestMove, int* score, std::uint64_t hashKey, positionHistory* history, int extensionBudget,
              nodeLines* line) {
-  node(ctx, NOTHING_KNOWN, lastMove, moveTop, sortTop, turn, ply, depth, alpha, beta, bestMove, score, hashKey, history,
-       extensionBudget, line);
+  if (ctx->marks) {
+    node<true>(ctx, NOTHING_KNOWN, lastMove, moveTop, sortTop, turn, ply, depth, alpha, beta, bestMove, score, hashKey,
+               history, extensionBudget, line);
+  } else {
+    node<false>(ctx, NOTHING_KNOWN, lastMove, moveTop, sortTop, turn, ply, depth, alpha, beta, bestMove, score, hashKey,
+                history, extensionBudget, line);
+  }
 }
 
 }  // namespace engine

@@ -38,6 +38,10 @@ struct searchContext {
   const std::atomic<int>* teamDepth = nullptr;
   int iterationDepth = 0;
   int overtaken = 0;
+  // In a team: the positions its threads are searching, by which a node
+  // puts off a move another thread is on (null alone: the order is the
+  // single thread's).
+  busyMarks* marks = nullptr;
 };
 
 // Nodes searched so far: this search's, and its helpers' as last told.

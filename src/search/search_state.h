@@ -17,6 +17,7 @@ namespace engine {
 
 class searchTeam;      // search/threads.h
 class teamIterations;  // search/threads.h
+class busyMarks;       // search/busy_marks.h
 
 struct searchState {
   moveStack stack;                      // movelist, sortvallist, PVline, PVlinecompact, nodes
@@ -29,6 +30,7 @@ struct searchState {
   const std::atomic<int>* stopAll = nullptr;
   std::atomic<std::int64_t> toldNodes{0};
   teamIterations* iterations = nullptr;  // for a helper: its team's finished iterations
+  busyMarks* marks = nullptr;            // for a helper: what its team's threads are searching
 };
 
 // A fresh search object over `table`, with an empty line, no nodes and the

@@ -27,51 +27,88 @@ bool teamIterations::deepest(finishedIteration* out) const {
   return true;
 }
 
-void searchTeam::resize(int count) {
+void searchTeam::serve(helper* h) {
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [&] { return quit_ || generation_ != h->seen; });
+      if (quit_) return;
+      h->seen = generation_;
+    }
+    int score = 0;
+    searchPosition(h->state.get(), h->board, h->lastMove, h->side, h->limits, &score, &h->history, nullptr);
+    h->state->toldNodes.store(h->state->stack.nodes, std::memory_order_relaxed);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (--running_ == 0) idle_.notify_all();
+  }
+}
+
+void searchTeam::stopThreads() {
   stop();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    quit_ = 1;
+  }
+  wake_.notify_all();
+  for (auto& h : helpers_) h->thread.join();
+  helpers_.clear();
+  quit_ = 0;
+}
+
+void searchTeam::resize(int count) {
   if (count < 0) count = 0;
-  while (size() > count) helpers_.pop_back();
-  while (size() < count) {
+  if (count == size()) return;
+  stopThreads();
+  for (int i = 0; i < count; ++i) {
     auto added = std::make_unique<helper>();
     // Each helper draws its own stream for equal root moves.
-    added->state = makeSearchState(table_, randomSource(static_cast<unsigned>(size()) + 2));
+    added->state = makeSearchState(table_, randomSource(static_cast<unsigned>(i) + 2));
     added->state->stopAll = &stopAll_;
     added->state->iterations = &iterations_;
+    added->state->marks = marks_.get();
+    added->seen = generation_;
     helpers_.push_back(std::move(added));
   }
+  for (auto& h : helpers_) h->thread = std::thread([this, raw = h.get()] { serve(raw); });
 }
 
 void searchTeam::start(const char* board, move lastMove, char side, const searchLimits& limits,
                        const positionHistory& history) {
   stop();
+  if (helpers_.empty()) return;
   stopAll_.store(0, std::memory_order_relaxed);
   iterations_.clear();
-  for (int i = 0; i < size(); ++i) {
-    helper& h = *helpers_[i];
+  marks_->clear();
+  for (auto& each : helpers_) {
+    helper& h = *each;
     std::memcpy(h.board, board, sizeof h.board);
     h.history = history;
+    h.lastMove = lastMove;
+    h.side = side;
     h.state->toldNodes.store(0, std::memory_order_relaxed);
-    searchLimits own = limits;
-    own.timeBudget = NO_TIME_LIMIT;
-    own.nodeLimit = NO_NODE_LIMIT;
-    own.firstDepth = 2 + i % 2;
-    own.aheadOfTeam = 1 + i % 2;
+    h.limits = limits;
+    h.limits.timeBudget = NO_TIME_LIMIT;
+    h.limits.nodeLimit = NO_NODE_LIMIT;
+    // Every helper searches the iterations the search does, and the
+    // marks spread them over the tree.
+    h.limits.firstDepth = 1;
+    h.limits.aheadOfTeam = 0;
     // A helper fills the table for the principal line at full strength.
-    own.lineCount = 1;
-    own.level = FULL_STRENGTH;
-    h.thread = std::thread([&h, lastMove, side, own] {
-      int score = 0;
-      searchPosition(h.state.get(), h.board, lastMove, side, own, &score, &h.history, nullptr);
-      h.state->toldNodes.store(h.state->stack.nodes, std::memory_order_relaxed);
-    });
+    h.limits.lineCount = 1;
+    h.limits.level = FULL_STRENGTH;
   }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    running_ = size();
+    ++generation_;
+  }
+  wake_.notify_all();
 }
 
 void searchTeam::stop() {
   stopAll_.store(1, std::memory_order_relaxed);
-  for (auto& h : helpers_) {
-    if (h->thread.joinable()) h->thread.join();
-  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  idle_.wait(lock, [&] { return running_ == 0; });
 }
 
 std::int64_t searchTeam::nodes() const {

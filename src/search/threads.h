@@ -1,7 +1,10 @@
 // Helper searches beside a search: each on a thread of its own with a
-// search object of its own, all over the same root and the same table.
-// Helpers start one or two plies deeper than the search they help, so that
-// they fill the table ahead of it instead of repeating its tree.
+// search object of its own, all over the same root and the same table. The
+// threads are started when the team is sized and wait between searches.
+//
+// The threads divide the tree between them: every one searches the same
+// iterations, and at a node a thread puts off a move whose position another
+// thread of the team is searching and takes a sibling first (busy_marks.h).
 //
 // The searches of a team tell each other the iterations they finish. The
 // rule: an iteration finished whole and inside its window is published;
@@ -13,6 +16,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -22,6 +26,7 @@
 #include "hash/history.h"
 #include "hash/random.h"
 #include "hash/transposition.h"
+#include "search/busy_marks.h"
 #include "search/search_hooks.h"
 #include "search/search_state.h"
 
@@ -56,13 +61,17 @@ class teamIterations {
 class searchTeam {
  public:
   explicit searchTeam(transpositionTable* table) : table_(table) {}
-  ~searchTeam() { stop(); }
+  ~searchTeam() { resize(0); }
   searchTeam(const searchTeam&) = delete;
   searchTeam& operator=(const searchTeam&) = delete;
 
-  // Keeps `count` helpers (0 or more); only between searches.
+  // Keeps `count` helpers (0 or more), each on a thread that waits for the
+  // next search; only between searches.
   void resize(int count);
   int size() const { return static_cast<int>(helpers_.size()); }
+  // The thread of helper `i`, 0 <= i < size(): the same from search to
+  // search until the next resize to another count.
+  std::thread::id threadOf(int i) const { return helpers_[i]->thread.get_id(); }
 
   // Starts every helper on the position, within `limits` but without a time
   // or node limit: they search until stop().
@@ -76,18 +85,36 @@ class searchTeam {
   std::int64_t nodes() const;
 
   teamIterations& iterations() { return iterations_; }
+  busyMarks& marks() { return *marks_; }
 
  private:
+  // One helper and the search it is given. Its fields are written by
+  // start() and read by its thread only between the two hand-overs under
+  // the team's mutex.
   struct helper {
     std::unique_ptr<searchState> state;
     std::thread thread;
     char board[64];
     positionHistory history;
+    move lastMove{};
+    char side = 'W';
+    searchLimits limits{};
+    unsigned seen = 0;  // the last search it was given
   };
+  void serve(helper* h);
+  void stopThreads();
+
   transpositionTable* table_;
   std::vector<std::unique_ptr<helper>> helpers_;
   std::atomic<int> stopAll_{0};
   teamIterations iterations_;
+  std::unique_ptr<busyMarks> marks_ = std::make_unique<busyMarks>();
+  std::mutex mutex_;
+  std::condition_variable wake_;  // a search to run, or the end
+  std::condition_variable idle_;  // a helper has finished its search
+  unsigned generation_ = 0;       // searches handed out so far
+  int running_ = 0;               // helpers still inside the current search
+  int quit_ = 0;                  // the threads are to end
 };
 
 }  // namespace engine

@@ -12,9 +12,13 @@
 #include <thread>
 #include <vector>
 
+#include "eval/material.h"
 #include "hash/history.h"
 #include "hash/transposition.h"
+#include "hash/zobrist.h"
+#include "movegen/generate.h"
 #include "rules/legality.h"
+#include "search/busy_marks.h"
 #include "search/driver.h"
 #include "search/threads.h"
 #include "state/make_move.h"
@@ -92,9 +96,11 @@ struct TeamCounts {
   std::vector<int> reportedDepths;
   std::int64_t summaryNodes = -1;
   int polls = 0, stopAtPoll = -1;
+  int lastValue = NOVAL;
   static void iteration(const iterationReport& r, void* self) {
     static_cast<TeamCounts*>(self)->reportedNodes.push_back(r.nodes);
     static_cast<TeamCounts*>(self)->reportedDepths.push_back(r.depth);
+    static_cast<TeamCounts*>(self)->lastValue = r.value;
   }
   static void done(const searchSummary& summary, void* self) {
     static_cast<TeamCounts*>(self)->summaryNodes = summary.nodes;
@@ -163,6 +169,31 @@ TEST_P(ThreadsTeam, AStopEndsEveryThread) {
   stoppedHelperNodes();
 }
 
+// Splitting the tree changes the order in which the threads search, never
+// what a mate is worth: each finds the mate one thread finds.
+TEST_P(ThreadsTeam, FindsTheMateOneThreadFinds) {
+  s_ = setupFromFen("r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1");
+  const move best = search({6, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0});
+  EXPECT_EQ(text(best), "d5f6");
+  ASSERT_FALSE(counts_.reportedDepths.empty());
+  EXPECT_EQ(counts_.reportedDepths.back(), 6);
+  EXPECT_EQ(counts_.lastValue, MATEVAL - 3000);
+}
+
+// Searches one after the other on the same team: its threads are started
+// once and wait between searches; a resize to the same count keeps them.
+TEST_P(ThreadsTeam, KeepsItsThreadsFromSearchToSearch) {
+  std::vector<std::thread::id> started;
+  for (int i = 0; i < team_.size(); ++i) started.push_back(team_.threadOf(i));
+  for (int pass = 0; pass < 3; ++pass) {
+    const move best = search({4, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0});
+    EXPECT_EQ(isLegal(best, s_.board, s_.lastMove), 1);
+    team_.resize(GetParam() - 1);
+    for (int i = 0; i < team_.size(); ++i) EXPECT_EQ(team_.threadOf(i), started[i]) << "helper " << i;
+  }
+  for (const std::thread::id& id : started) EXPECT_NE(id, std::thread::id{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, ThreadsTeam, testing::Values(1, 2, 4),
                          [](const auto& info) { return std::to_string(info.param) + "Threads"; });
 
@@ -226,6 +257,86 @@ TEST(ThreadsTeamIterations, ASearchTakesADeeperFinishedIterationAsItsOwn) {
   ASSERT_TRUE(shared.deepest(&deepest));
   EXPECT_EQ(deepest.depth, 5);
   EXPECT_EQ(text(deepest.best), text(best));
+}
+
+// The marks by which a team's threads spread: a mark answers for its own
+// position only, a thread's leave clears only its own mark, and a position
+// that shares the slot takes the mark over.
+TEST(ThreadsBusyMarks, AMarkAnswersForItsPositionUntilItsThreadLeaves) {
+  auto marks = std::make_unique<busyMarks>();
+  const std::uint64_t key = 0x123456789abcdef0ULL;
+  const std::uint64_t sameSlot = key ^ (std::uint64_t{0x5} << 40);  // slot bits (20 on) alike up to 35
+  const std::uint64_t otherSlot = key ^ (std::uint64_t{1} << 21);
+  EXPECT_FALSE(marks->busy(key));
+  marks->enter(key);
+  EXPECT_TRUE(marks->busy(key));
+  EXPECT_FALSE(marks->busy(sameSlot));
+  EXPECT_FALSE(marks->busy(otherSlot));
+  marks->enter(sameSlot);  // takes the slot over
+  EXPECT_TRUE(marks->busy(sameSlot));
+  EXPECT_FALSE(marks->busy(key));
+  marks->leave(key);  // not its mark any more: it stays
+  EXPECT_TRUE(marks->busy(sameSlot));
+  marks->leave(sameSlot);
+  EXPECT_FALSE(marks->busy(sameSlot));
+  marks->enter(otherSlot);
+  marks->clear();
+  EXPECT_FALSE(marks->busy(otherSlot));
+}
+
+// A node that finds a move's position busy searches it after the others:
+// the order changes, so do the nodes, and the value and the move do not.
+// One thread, with every other position two plies from the root marked
+// busy as if other threads were on them. (The root's own moves would not
+// do: the moves after a best first one are all searched with the same
+// window, in whatever order.)
+TEST(ThreadsBusyMarks, MovesPutOffChangeTheOrderNotTheResult) {
+  const char* fen = "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10";
+  struct outcome {
+    std::string best;
+    int score;
+    std::int64_t nodes;
+  };
+  auto searchWith = [&](busyMarks* marks) {
+    transpositionTable table;
+    EXPECT_EQ(resizeTransposition(&table, 4), 1);
+    const auto state = makeSearchState(&table, randomSource(9));
+    state->marks = marks;
+    setup s = setupFromFen(fen);
+    positionHistory history;
+    clearStack(&history);
+    outcome got{};
+    got.best = text(buildTree(state.get(), s.board, s.lastMove, 5, s.side, &got.score, &history, nullptr,
+                              NO_TIME_LIMIT));
+    got.nodes = state->stack.nodes;
+    return got;
+  };
+  const outcome alone = searchWith(nullptr);
+
+  auto marks = std::make_unique<busyMarks>();
+  setup s = setupFromFen(fen);
+  std::vector<move> moves(256), replies(256);
+  std::vector<int> values(256);
+  evalData data = buildEvalDataWithKings(s.board);
+  const int n = legalMoves(s.board, s.lastMove, s.side, kingsOf(&data), moves.data(), values.data());
+  ASSERT_GT(n, 10);
+  const std::uint64_t root = generateHashKey(s.board, s.lastMove, s.side);
+  int marked = 0;
+  for (int i = 0; i < n; ++i) {
+    const std::uint64_t child = modifyHashKey(root, moves[i]);
+    executeMove(s.board, moves[i]);
+    evalData after = buildEvalDataWithKings(s.board);
+    const int r = legalMoves(s.board, moves[i], s.side == 'W' ? 'B' : 'W', kingsOf(&after), replies.data(),
+                             values.data());
+    for (int j = 1; j < r; j += 2, ++marked) marks->enter(modifyHashKey(child, replies[j]));
+    undoMove(s.board, moves[i]);
+  }
+  ASSERT_GT(marked, 100);
+  const outcome putOff = searchWith(marks.get());
+
+  EXPECT_EQ(putOff.best, alone.best);
+  EXPECT_EQ(putOff.score, alone.score);
+  EXPECT_NE(putOff.nodes, alone.nodes);
 }
 
 // Threads can be changed between searches as often as a client likes;
