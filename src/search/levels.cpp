@@ -40,8 +40,8 @@ int levelChoice(int level, const int* values, int count, randomSource* random) {
   long long chosenWeight = 0;
   for (int i = 0; i < count; ++i) {
     const long long loss = static_cast<long long>(values[0]) - values[i];
-    const long long weight = -(loss < LEVEL_LOSS_CAP ? loss : LEVEL_LOSS_CAP) +
-                             (handicap > 0 ? random->next() % (handicap + 1) : 0);
+    const long long weight =
+        -(loss < LEVEL_LOSS_CAP ? loss : LEVEL_LOSS_CAP) + (handicap > 0 ? random->next() % (handicap + 1) : 0);
     if (i == 0 || weight > chosenWeight) {
       chosen = i;
       chosenWeight = weight;

@@ -383,7 +383,7 @@ void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int
     child = NOVAL;
     childLine.value.moveCount = 0;
     node<SPLIT>(ctx, facts, candidate, top, sortTopChild, -turn, ply + 1, depth, alpha, beta, nullptr, &child, key,
-         stackReset(candidate) ? &fresh : history, extensionBudget, &childLine);
+                stackReset(candidate) ? &fresh : history, extensionBudget, &childLine);
     if (!isNewBest(turn, child, score)) return 0;
     best = candidate;
     // A cut-off still tells the parent the move that refutes.

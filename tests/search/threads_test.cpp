@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "eval/material.h"
 #include "hash/history.h"
 #include "hash/transposition.h"
 #include "hash/zobrist.h"
@@ -22,6 +21,7 @@
 #include "search/driver.h"
 #include "search/threads.h"
 #include "state/make_move.h"
+#include "state/material.h"
 #include "support/setup.h"
 
 namespace engine {
@@ -306,8 +306,8 @@ TEST(ThreadsBusyMarks, MovesPutOffChangeTheOrderNotTheResult) {
     positionHistory history;
     clearStack(&history);
     outcome got{};
-    got.best = text(buildTree(state.get(), s.board, s.lastMove, 5, s.side, &got.score, &history, nullptr,
-                              NO_TIME_LIMIT));
+    got.best =
+        text(buildTree(state.get(), s.board, s.lastMove, 5, s.side, &got.score, &history, nullptr, NO_TIME_LIMIT));
     got.nodes = state->stack.nodes;
     return got;
   };
@@ -326,8 +326,8 @@ TEST(ThreadsBusyMarks, MovesPutOffChangeTheOrderNotTheResult) {
     const std::uint64_t child = modifyHashKey(root, moves[i]);
     executeMove(s.board, moves[i]);
     evalData after = buildEvalDataWithKings(s.board);
-    const int r = legalMoves(s.board, moves[i], s.side == 'W' ? 'B' : 'W', kingsOf(&after), replies.data(),
-                             values.data());
+    const int r =
+        legalMoves(s.board, moves[i], s.side == 'W' ? 'B' : 'W', kingsOf(&after), replies.data(), values.data());
     for (int j = 1; j < r; j += 2, ++marked) marks->enter(modifyHashKey(child, replies[j]));
     undoMove(s.board, moves[i]);
   }
