@@ -195,10 +195,10 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
   ctx.team = team;
   teamIterations* const shared = team ? &team->iterations() : state->iterations;
   if (shared) ctx.teamDepth = shared->depthFlag();
-  // What the depths cost, for the clock's rule on starting another one: a
-  // depth's time runs from the end of the one before, its searches again
+  // What the last depth cost, for the clock's rule on starting another one:
+  // a depth's time runs from the end of the one before, its searches again
   // with the full window included.
-  std::int64_t depthStarted = start, lastDepthTime = 0, previousDepthTime = 0;
+  std::int64_t depthStarted = start, lastDepthTime = 0;
 
   // 2. Iterations. One overtaken by another search of the team becomes that
   // search's deeper iteration, inside the window by construction.
@@ -263,7 +263,6 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
         stack.PVlinecompact[i] = makeCompactMove(m.fromFile, m.fromRank, m.toFile, m.toRank);
       }
       ++depth;
-      previousDepthTime = lastDepthTime;
       lastDepthTime = now - depthStarted;
       depthStarted = now;
       if (limits.aheadOfTeam && shared) {
@@ -277,8 +276,7 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
     if (state->interrupt) break;
     // Under a clock a depth that would not finish is not begun; a value
     // outside the window is searched again whatever the clock says.
-    if (!outsideWindow && !anotherIterationFits(now, ctx.deadline, limits.softMargin, lastDepthTime, previousDepthTime))
-      break;
+    if (!outsideWindow && !anotherIterationFits(now, ctx.deadline, limits.softMargin, lastDepthTime)) break;
   } while (now < ctx.deadline && depth <= lastDepth);
 
   // 3. Below full strength the level picks among the last lines shown, and

@@ -58,12 +58,10 @@ timePlan planTime(const clockInputs& in);
 void applyTimePlan(const timePlan& plan, searchLimits* limits);
 
 // 1 when the driver starts another iteration at `now`, given the deadline
-// and the soft margin of its limits and the time the last two depths took
-// (0 when not yet known): never after the soft limit, nor when the next
-// depth, estimated from the growth of the last two, would end after the
-// deadline. Without a soft limit (NO_SOFT_LIMIT) always 1: the deadline
-// alone decides.
-int anotherIterationFits(std::int64_t now, std::int64_t deadline, std::int64_t softMargin, std::int64_t lastDepthTime,
-                         std::int64_t previousDepthTime);
+// and the soft margin of its limits and the time the last depth took: never
+// after the soft limit, nor when the next depth, at the growth depths show
+// (about five times the last), would end after the deadline. Without a soft
+// limit (NO_SOFT_LIMIT) always 1: the deadline alone decides.
+int anotherIterationFits(std::int64_t now, std::int64_t deadline, std::int64_t softMargin, std::int64_t lastDepthTime);
 
 }  // namespace engine

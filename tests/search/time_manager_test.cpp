@@ -189,34 +189,26 @@ TEST(ApplyTimePlan, SoftLimitBecomesItsDistanceFromTheDeadline) {
 
 // ---------------------------------------------------------------------------
 // Starting another iteration: never after the soft limit, nor when the next
-// depth, at the growth of the last two, would end after the deadline.
+// depth, at five times the last, would end after the deadline.
 
 struct FitsCase {
   const char* name;
-  std::int64_t now, deadline, softMargin, lastDepth, previousDepth;
+  std::int64_t now, deadline, softMargin, lastDepth;
   int fits;
 };
 void PrintTo(const FitsCase& c, std::ostream* os) { *os << c.name; }
 
 // clang-format off
 const FitsCase kFitsCases[] = {
-    {"NoSoftLimitAlwaysGoesOn", 5000, 1000, NO_SOFT_LIMIT, 4000, 100, 1},
-    {"BeforeTheSoftLimit", 100, 1000, 700, 20, 10, 1},
-    {"AtTheSoftLimit", 300, 1000, 700, 1, 1, 0},
-    {"PastTheSoftLimit", 301, 1000, 700, 1, 1, 0},
-    // 100 after 30: growth 3 (rounded), the next depth 300 ms.
-    {"NextDepthEndsAtTheDeadline", 500, 800, 100, 100, 30, 1},
-    {"NextDepthEndsAfterTheDeadline", 500, 799, 100, 100, 30, 0},
-    // Growth held between 2 and 5.
-    {"SteepGrowthCountsAsFive", 200, 699, 400, 100, 10, 0},
-    {"SteepGrowthFitsAtFive", 200, 700, 400, 100, 10, 1},
-    {"FlatGrowthCountsAsTwo", 200, 400, 150, 100, 100, 1},
-    {"FlatGrowthTooLongAtTwo", 200, 399, 150, 100, 100, 0},
-    // Depths too quick to measure growth: three times the last.
-    {"QuickDepthsGrowThreefold", 10, 16, 5, 2, 1, 1},
-    {"QuickDepthsTooLong", 10, 15, 4, 2, 1, 0},
+    {"NoSoftLimitAlwaysGoesOn", 5000, 1000, NO_SOFT_LIMIT, 4000, 1},
+    {"BeforeTheSoftLimit", 100, 1000, 700, 20, 1},
+    {"AtTheSoftLimit", 300, 1000, 700, 1, 0},
+    {"PastTheSoftLimit", 301, 1000, 700, 1, 0},
+    {"NextDepthEndsAtTheDeadline", 500, 1000, 100, 100, 1},
+    {"NextDepthEndsAfterTheDeadline", 500, 999, 100, 100, 0},
+    {"FirstDepthsTookNoTime", 10, 11, 0, 0, 1},
     // A ponder search before "ponderhit": its deadline is far away.
-    {"FarDeadline", 100000, INT64_MAX / 2, 700, 50000, 10000, 1},
+    {"FarDeadline", 100000, INT64_MAX / 2, 700, 50000, 1},
 };
 // clang-format on
 
@@ -224,7 +216,7 @@ class IterationFits : public testing::TestWithParam<FitsCase> {};
 
 TEST_P(IterationFits, IsThis) {
   const FitsCase& c = GetParam();
-  EXPECT_EQ(anotherIterationFits(c.now, c.deadline, c.softMargin, c.lastDepth, c.previousDepth), c.fits);
+  EXPECT_EQ(anotherIterationFits(c.now, c.deadline, c.softMargin, c.lastDepth), c.fits);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IterationFits, testing::ValuesIn(kFitsCases),
