@@ -12,6 +12,7 @@
 #include "rules/check.h"
 #include "rules/legality.h"
 #include "search/driver.h"
+#include "search/time_manager.h"
 #include "state/make_move.h"
 #include "state/position.h"
 
@@ -130,7 +131,9 @@ int runConsoleGame(const char* playerName, inputText* input) {
     if (game.sideToMove == computerSide) {
       int score = 0;
       const searchHooks hooks = thinkingHooks(nullptr);
-      searchLimits limits{INT_MAX, CONSOLE_MOVE_TIME, NO_NODE_LIMIT, nullptr, 0};
+      // The game has no clock: the time manager's time for a move without one.
+      searchLimits limits{INT_MAX, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
+      applyTimePlan(planTime(clockInputs{}), &limits);
       limits.level = level;
       chosen = searchPosition(&engineSearch(), game.board, game.lastMove, game.sideToMove, limits, &score,
                               &game.positions, &hooks);

@@ -7,9 +7,6 @@
 
 namespace engine {
 
-// Milliseconds the engine thinks about each of its moves.
-inline constexpr int CONSOLE_MOVE_TIME = 5000;
-
 // Plays one game. `input` holds what was read after the player's name.
 // Returns the exit status (0) when the game is over or the input ends.
 int runConsoleGame(const char* playerName, inputText* input);

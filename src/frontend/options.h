@@ -16,7 +16,7 @@ namespace engine {
 struct engineOptions {
   int hashMegabytes;  // "Hash": the transposition table's size in MB, a power of two
   int ponder;         // "Ponder": 1 when the engine may think on the opponent's time
-  int moveOverhead;   // "Move Overhead": milliseconds kept back from the clock
+  int moveOverhead;   // "Move Overhead": milliseconds kept back on every move for the lag
   int threads;        // "Threads": threads each search runs on
   int lineCount;      // "MultiPV": root lines each search shows
   int skillLevel;     // "Skill Level": 0 (weakest) to FULL_STRENGTH

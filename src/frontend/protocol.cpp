@@ -18,8 +18,6 @@
 
 namespace engine {
 
-int MAXTIME = 5000;
-
 namespace {
 
 int startsWith(const char* line, const char* command) { return std::strncmp(line, command, std::strlen(command)) == 0; }
@@ -86,7 +84,7 @@ void resetProtocol(protocolState* s) {
   s->maxDepth = INT_MAX;
   resetOptions(&s->options);
   s->movesPerControl = NOT_SET;
-  s->timePerMove = NOT_SET;
+  s->controlTime = CLOCK_UNKNOWN;
   s->increment = 0;
   s->fixedMoveTime = 0;
   s->clockTold = 0;
@@ -97,6 +95,7 @@ void resetProtocol(protocolState* s) {
   s->movesInGame = 0;
   s->engineClock = CLOCK_UNKNOWN;
   s->hintKnown = 0;
+  s->timeCap = NO_TIME_LIMIT;
   clearInput(&s->pendingInput);
   s->readMore = readStandardInput;
   s->commandLine[0] = '\0';
@@ -104,98 +103,85 @@ void resetProtocol(protocolState* s) {
 
 namespace {
 
-// The time-control commands, which set MAXTIME.
+// The time-control commands. They only record what the interface says of
+// the time; the time manager plans each search from it.
 
-// st N: N seconds a move ("0.5" and "m:ss" too); a zero keeps the budget.
+// st N: N seconds a move ("0.5" and "m:ss" too); a zero keeps what was set.
 void stCommand(protocolState* s, const char* line) {
   const long long milliseconds = timeValue(line + 2, 1000);
   if (milliseconds == 0) return;
-  MAXTIME = clampToInt(milliseconds);
-  s->fixedMoveTime = 1;
+  s->fixedMoveTime = milliseconds;
 }
 
-// level MPS BASE INC: BASE minutes over MPS moves; with MPS 0, the
-// increment INC is the budget.
+// level MPS BASE INC: BASE minutes for every MPS moves, INC seconds added
+// after every move; with MPS 0, BASE minutes for the game. An incremental
+// control leaves an earlier period's move count alone ("new" clears it).
 void levelCommand(protocolState* s, const char* line) {
   s->fixedMoveTime = 0;
   char word[64];
   nthWord(line, 1, XBOARD_BLANKS, word, sizeof word);
   const int movesPerControl = lineNumber(word);
-  if (startsWith(line, "level 0") || movesPerControl == 0) {
-    // A game in base minutes with an increment: the increment is the budget.
-    nthWord(line, 3, XBOARD_BLANKS, word, sizeof word);
-    const long long increment = timeValue(word, 1000);
-    s->increment = clampToInt(increment);
-    if (increment != 0) MAXTIME = s->increment;
-    return;
-  }
   nthWord(line, 2, XBOARD_BLANKS, word, sizeof word);
-  const long long base = timeValue(word, 60000);
+  s->controlTime = timeValue(word, 60000);
+  nthWord(line, 3, XBOARD_BLANKS, word, sizeof word);
+  s->increment = clampToInt(timeValue(word, 1000));
+  if (startsWith(line, "level 0") || movesPerControl == 0) return;
   s->movesPerControl = movesPerControl;
-  s->timePerMove = clampToInt(static_cast<long long>(static_cast<double>(base) / movesPerControl));
-  MAXTIME = s->timePerMove;
 }
 
-// What the clock allows a search: all of it but the reserve, or but the
-// move overhead when that is more.
-long long clockAllowance(const protocolState& s, long long left) {
-  const long long reserve = s.options.moveOverhead > CLOCK_RESERVE ? s.options.moveOverhead : CLOCK_RESERVE;
-  return left - reserve > 0 ? left - reserve : 0;
-}
-
-// The budget of a control by moves and minutes with `left` milliseconds on
-// the clock: the period's time per move while the clock holds more than
-// the budget so far, else the clock less the reserve; nothing in the last second.
-long long periodBudget(const protocolState& s, long long left) {
-  if (left <= 1000) return 0;
-  if (left > MAXTIME) return s.timePerMove;
-  return left - CLOCK_RESERVE;
-}
-
-// The budget of a game with an increment (or in sudden death) with `left`
-// milliseconds on the clock: about a fortieth of the time left plus the
-// increment, at most ten seconds over the first ten records; nothing in
-// sudden death's last ten seconds, half the clock once it holds less than
-// the increment.
-long long incrementalBudget(const protocolState& s, long long left) {
-  if (s.increment == 0 && left <= 10000) return 0;
-  if (left <= s.increment) return left / 2;
-  if (left <= s.increment + 100) return s.increment - 1;
-  const long long t = left / 40 + s.increment;
-  if (t <= 2) return 1;
-  if (t - 1 <= 10000) return t - 1;
-  return historyCount(s.game) <= 10 ? 10000 : t - 1;
-}
-
-// time N: the engine's clock in centiseconds, from which the budget is
-// planned on a server and against a computer.
-void timeCommand(protocolState* s, const char* line) {
-  const long long left = static_cast<long long>(lineNumber(line)) * 10;
-  s->engineClock = left;
-  // Under "st" the interface's clock holds the move's own time, which the
-  // budget already is: a fortieth of it would leave the engine no time.
-  if (s->fixedMoveTime && !s->icsMode) return;
-  const long long budget = s->movesPerControl != NOT_SET ? periodBudget(*s, left) : incrementalBudget(*s, left);
-  // Never more than the clock holds.
-  MAXTIME = clampToInt(budget < clockAllowance(*s, left) ? budget : clockAllowance(*s, left));
-}
+// time N: the engine's clock in centiseconds.
+void timeCommand(protocolState* s, const char* line) { s->engineClock = static_cast<long long>(lineNumber(line)) * 10; }
 
 }  // namespace
 
-int searchBudget(const protocolState& s) {
-  if (s.engineClock == CLOCK_UNKNOWN) return MAXTIME;
-  const long long allowance = clockAllowance(s, s.engineClock);
-  return clampToInt(MAXTIME < allowance ? MAXTIME : allowance);
+clockInputs xboardClock(const protocolState& s) {
+  clockInputs clock;
+  clock.moveOverhead = s.options.moveOverhead;
+  clock.timeLeft = s.engineClock == CLOCK_UNKNOWN ? NO_CLOCK : s.engineClock;
+  // Under "st" the interface's clock holds the move's own time: it caps the
+  // move time and plans nothing.
+  if (s.fixedMoveTime > 0) {
+    clock.moveTime = s.fixedMoveTime;
+    return clock;
+  }
+  const int byMoves = s.movesPerControl != NOT_SET;
+  if (s.controlTime != CLOCK_UNKNOWN) {
+    clock.increment = s.increment;
+    if (byMoves) {
+      // The interface counts the moves of a period from the start of the
+      // game; the engine's moves so far are half the half-moves played,
+      // whichever side began.
+      const int engineMoves = (historyCount(s.game) - 1) / 2;
+      clock.movesToGo = s.movesPerControl - engineMoves % s.movesPerControl;
+    }
+    if (clock.timeLeft == NO_CLOCK && s.clockTold) {
+      // A new game whose clock is not told yet: a full period's time for a
+      // period's moves, or the game's base time with its first increment.
+      clock.timeLeft = byMoves ? s.controlTime : s.controlTime + s.increment;
+      if (byMoves) clock.movesToGo = s.movesPerControl;
+    }
+  }
+  if (clock.timeLeft == NO_CLOCK && !s.clockTold) {
+    // Never told a clock: the engine's own, on what "level" said (a
+    // minute's game before any): UNTOLD_CLOCK_SHARE of the time the clock
+    // has given so far, less its own thinking since "new".
+    const long long periods = s.ownPeriod > 0 ? 1 + s.movesInGame / s.ownPeriod : 1;
+    const long long given = s.ownBase * periods + s.ownIncrement * s.movesInGame;
+    const long long left = static_cast<long long>(static_cast<double>(given) * UNTOLD_CLOCK_SHARE) - s.thoughtInGame;
+    clock.timeLeft = left > UNTOLD_CLOCK_FLOOR ? left : UNTOLD_CLOCK_FLOOR;
+    clock.increment = 0;
+    clock.movesToGo = s.ownPeriod > 0 ? s.ownPeriod - s.movesInGame % s.ownPeriod : 0;
+  }
+  return clock;
 }
 
-int moveBudget(const protocolState& s) {
-  const int budget = searchBudget(s);
-  if (s.clockTold) return budget;
-  const long long periods = s.ownPeriod > 0 ? 1 + s.movesInGame / s.ownPeriod : 1;
-  const long long given = s.ownBase * periods + s.ownIncrement * s.movesInGame;
-  const long long left = static_cast<long long>(static_cast<double>(given) * UNTOLD_CLOCK_SHARE) - s.thoughtInGame;
-  const long long planned = left / 30 > UNTOLD_CLOCK_FLOOR ? left / 30 : UNTOLD_CLOCK_FLOOR;
-  return planned < budget ? static_cast<int>(planned) : budget;
+timePlan xboardTimePlan(const protocolState& s) {
+  timePlan plan = planTime(xboardClock(s));
+  if (s.timeCap != NO_TIME_LIMIT && (plan.hard == NO_TIME_LIMIT || plan.hard > s.timeCap)) {
+    plan.hard = s.timeCap;
+    if (plan.soft != NO_TIME_LIMIT && plan.soft > plan.hard) plan.soft = plan.hard;
+  }
+  return plan;
 }
 
 namespace {
@@ -302,9 +288,9 @@ int onSd(protocolState* s, const char* line) {
 
 int onTime(protocolState* s, const char* line) {
   s->clockTold = 1;
-  // Once told its clock, the engine plans its budget from it whoever the
-  // opponent is: a person at a fast control must not be outlasted by a
-  // budget that ignores the clock.
+  // Once told its clock, the engine plans from it whoever the opponent is:
+  // a person at a fast control must not be outlasted by a plan that
+  // ignores the clock.
   timeCommand(s, line);
   return 1;
 }

@@ -1,8 +1,9 @@
-// The engine protocol: the command loop, its command table and the
-// time-control rules that turn the interface's clocks into MAXTIME.
+// The engine protocol: the command loop, its command table and what its
+// time-control commands tell the time manager.
 #pragma once
 
 #include "frontend/protocol_state.h"
+#include "search/time_manager.h"
 
 namespace engine {
 
@@ -62,33 +63,26 @@ int looksLikeMove(const char* line);
 // Handles the line in s->commandLine. Returns 0 after "quit", else 1.
 int handleCommand(protocolState* s);
 
-// Milliseconds allowed for one search: 5000 at start-up, written by the time
-// commands, kept from game to game.
-extern int MAXTIME;
+// What the time commands have said of the engine's next move, for the time
+// manager: "st" gives a fixed move time (capped by the clock once a "time"
+// told it), "level" a control by moves or with an increment, "time" the
+// clock. Before any "time" a level's own time stands for the clock.
+clockInputs xboardClock(const protocolState& s);
 
-// Milliseconds kept on the engine's clock: no search may use them. A
-// larger "Move Overhead" option keeps that much instead.
-inline constexpr long long CLOCK_RESERVE = 200;
-
-// The budget of the engine's next search: MAXTIME, but never more than the
-// engine's clock holds less the reserve once a "time" has told the clock,
-// whoever the opponent is.
-int searchBudget(const protocolState& s);
+// The plan of the engine's next search: the time manager's plan from
+// xboardClock, held to s.timeCap.
+timePlan xboardTimePlan(const protocolState& s);
 
 // An interface that never sends "time" or "st" may still run a clock
 // (gnome-chess runs its own and sends nothing; eboard and knights send only
 // "level"): the engine then keeps its own on what "level" said, a minute
-// for the game before any, counting its own thinking since "new". A move
-// gets a thirtieth of what is left of UNTOLD_CLOCK_SHARE of the time the
-// clock has given so far (the base of each period begun, the increments of
-// the moves made), never less than UNTOLD_CLOCK_FLOOR ms; the rest covers
+// for the game before any, counting its own thinking since "new". The time
+// manager plans on UNTOLD_CLOCK_SHARE of the time that clock has given so
+// far (the base of each period begun, the increments of the moves made),
+// less that thinking, never less than UNTOLD_CLOCK_FLOOR ms; the rest covers
 // the interface's own delays.
 inline constexpr long long UNTOLD_CLOCK_BASE = 60000;
 inline constexpr double UNTOLD_CLOCK_SHARE = 0.75;
 inline constexpr long long UNTOLD_CLOCK_FLOOR = 20;
-
-// The budget of the engine's next move: searchBudget, held to the plan
-// above while no clock has been told.
-int moveBudget(const protocolState& s);
 
 }  // namespace engine

@@ -123,7 +123,8 @@ void engineMove(protocolState* s) {
   reportedLine reported{};
   xboardInput input{&s->pendingInput, 0, s->readMore, thinkingShown(*s, 0), &reported};
   const searchHooks hooks = thinkingHooks(&input);
-  searchLimits limits{s->maxDepth, moveBudget(*s), NO_NODE_LIMIT, nullptr, 0};
+  searchLimits limits{s->maxDepth, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
+  applyTimePlan(xboardTimePlan(*s), &limits);
   limits.lineCount = s->options.lineCount;
   limits.level = playingLevel(s->options);
   const std::int64_t started = getTime();

@@ -12,8 +12,9 @@
 namespace engine {
 
 inline constexpr int COMMAND_LINE_SIZE = 256;
-inline constexpr int NOT_SET = 15728639;        // movesPerControl and timePerMove before a "level"
-inline constexpr long long CLOCK_UNKNOWN = -1;  // engineClock before a "time" in this game
+inline constexpr int NOT_SET = 15728639;  // movesPerControl before a "level"
+inline constexpr long long CLOCK_UNKNOWN =
+    -1;  // engineClock before a "time" in this game, controlTime before a "level"
 
 // resetProtocol gives every field its start value.
 struct protocolState {
@@ -29,12 +30,12 @@ struct protocolState {
   int icsMode;
   int computerOpponent;
   int maxDepth;
-  engineOptions options;  // the option table's values; "hard" and "easy" set Ponder too
-  int movesPerControl;    // moves per time-control period
-  int timePerMove;        // milliseconds, while movesPerControl is set
-  int increment;          // milliseconds added per move
-  int fixedMoveTime;      // 1 after "st" (until a "level"): the interface's clock is the move's own,
-                          // and "time" only caps the search
+  engineOptions options;    // the option table's values; "hard" and "easy" set Ponder too
+  int movesPerControl;      // moves per time-control period, or NOT_SET
+  long long controlTime;    // milliseconds of a period (or of the game) from "level", or CLOCK_UNKNOWN
+  int increment;            // milliseconds added per move
+  long long fixedMoveTime;  // milliseconds a move after "st" (until a "level"), else 0: the
+                            // interface's clock is then the move's own and only caps it
   // An interface that never sends "time" or "st" may still run a clock for
   // the engine: then the engine keeps its own, on the last "level" (a
   // minute's game without one) and its own thinking since "new".
@@ -44,8 +45,9 @@ struct protocolState {
   int ownPeriod;            // moves a period; 0: the base is for the whole game
   long long thoughtInGame;  // milliseconds the engine has thought since "new"
   int movesInGame;          // the engine's moves since "new"
-  long long engineClock;  // milliseconds on the engine's clock, from the last "time" less the
-                          // engine's thinking since; CLOCK_UNKNOWN until a "time" in this game
+  long long engineClock;    // milliseconds on the engine's clock, from the last "time" less the
+                            // engine's thinking since; CLOCK_UNKNOWN until a "time" in this game
+  long long timeCap;        // milliseconds any search may take at most, or NO_TIME_LIMIT
   // The reply the engine expects in the position whose key is hintKey, from
   // its last search there or before its move; hintKnown 0 when there is none.
   move hintMove;

@@ -15,7 +15,7 @@ namespace engine {
 struct uciSession {
   gameRecord game;
   // The option table's values. "Ponder" is only kept: the client decides
-  // when to ponder. "Move Overhead" is kept back from every budget.
+  // when to ponder. "Move Overhead" is kept back on every move.
   engineOptions options;
   inputText* input;      // input read but not yet handled
   inputReader readMore;  // where input comes from: standard input, unless a test lends another

@@ -16,6 +16,7 @@
 #include "rules/check.h"
 #include "rules/legality.h"
 #include "search/driver.h"
+#include "search/time_manager.h"
 #include "state/make_move.h"
 #include "state/material.h"
 
@@ -123,21 +124,16 @@ goParameters parseGo(const char* words, gameRecord* game, std::string* complaint
   return go;
 }
 
-std::int64_t uciTimeBudget(const goParameters& go, char side, int moveOverhead) {
+clockInputs uciClock(const goParameters& go, char side, int moveOverhead) {
   const int us = side == 'W' ? 0 : 1;
-  const std::int64_t left = go.time[us];
-  std::int64_t budget = NO_TIME_LIMIT;
-  if (go.moveTime >= 0) {
-    budget = go.moveTime > moveOverhead ? go.moveTime - moveOverhead : 0;
-  } else if (left >= 0) {
-    const std::int64_t increment = go.increment[us] > 0 ? go.increment[us] : 0;
-    budget = (go.movesToGo > 0 ? left / go.movesToGo : left / 40) + increment;
-  }
-  if (budget != NO_TIME_LIMIT && left >= 0 && budget > left - moveOverhead - UCI_CLOCK_RESERVE) {
-    const std::int64_t cap = left - moveOverhead - UCI_CLOCK_RESERVE;
-    budget = cap > 0 ? cap : 0;
-  }
-  return budget;
+  clockInputs clock;
+  clock.timeLeft = go.time[us] >= 0 ? go.time[us] : NO_CLOCK;
+  clock.increment = go.increment[us] > 0 ? go.increment[us] : 0;
+  clock.movesToGo = go.movesToGo;
+  clock.moveTime = go.moveTime >= 0 ? go.moveTime : NO_CLOCK;
+  clock.otherLimit = go.infinite || go.depth > 0 || go.nodes >= 0 || go.mate > 0;
+  clock.moveOverhead = moveOverhead;
+  return clock;
 }
 
 int goCommand(uciSession* s, const char* arguments) {
@@ -155,16 +151,19 @@ int goCommand(uciSession* s, const char* arguments) {
     return 1;
   }
   const char side = s->game.sideToMove;
-  std::int64_t budget = uciTimeBudget(params, side, s->options.moveOverhead);
-  if (budget == NO_TIME_LIMIT && !params.infinite && params.depth <= 0 && params.nodes < 0 && params.mate <= 0) {
-    budget = UCI_DEFAULT_MOVE_TIME;
+  timePlan plan = planTime(uciClock(params, side, s->options.moveOverhead));
+  if (s->timeCap != NO_TIME_LIMIT && (plan.hard == NO_TIME_LIMIT || plan.hard > s->timeCap)) {
+    plan.hard = s->timeCap;
+    if (plan.soft != NO_TIME_LIMIT && plan.soft > plan.hard) plan.soft = plan.hard;
   }
-  if (s->timeCap != NO_TIME_LIMIT && (budget == NO_TIME_LIMIT || budget > s->timeCap)) budget = s->timeCap;
 
   searchLimits limits;
   limits.maxDepth = params.depth > 0 ? params.depth : params.mate > 0 ? 2 * params.mate - 1 : INT_MAX;
   if (limits.maxDepth > s->depthCap) limits.maxDepth = s->depthCap;
-  limits.timeBudget = params.ponder || params.infinite ? NO_TIME_LIMIT : budget;
+  applyTimePlan(plan, &limits);
+  // A ponder search has no deadline until "ponderhit" starts the plan's
+  // clock; the soft margin is kept for then.
+  if (params.ponder || params.infinite) limits.timeBudget = NO_TIME_LIMIT;
   if (s->timeCap != NO_TIME_LIMIT && limits.timeBudget == NO_TIME_LIMIT) limits.timeBudget = s->timeCap;
   limits.nodeLimit = params.nodes >= 0 ? params.nodes : NO_NODE_LIMIT;
   limits.rootMoves = params.searchMoveCount > 0 ? params.searchMoves : nullptr;
@@ -180,7 +179,7 @@ int goCommand(uciSession* s, const char* arguments) {
   search.session = s;
   search.infinite = params.infinite;
   search.pondering = params.ponder;
-  search.ponderBudget = params.infinite ? NO_TIME_LIMIT : budget;
+  search.ponderBudget = params.infinite ? NO_TIME_LIMIT : plan.hard;
   searchHooks hooks{};
   hooks.iterationDone = uciIterationDone;
   hooks.searchDone = uciSearchDone;

@@ -1,4 +1,4 @@
-// The UCI "go" command: its words, the time budget that the clock gives,
+// The UCI "go" command: its words, what they say of the clock,
 // and the search from its start to its bestmove line.
 #pragma once
 
@@ -6,18 +6,12 @@
 #include <string>
 
 #include "frontend/game_record.h"
+#include "search/time_manager.h"
 
 namespace engine {
 
 struct uciSession;
 
-// Milliseconds kept back from every budget on top of the move overhead: the
-// search ends a little after its deadline, and the clock runs until the move
-// reaches the client.
-inline constexpr std::int64_t UCI_CLOCK_RESERVE = 20;
-// A "go" that sets no limit at all searches this long, as the xboard mode
-// does before it is given a time control.
-inline constexpr std::int64_t UCI_DEFAULT_MOVE_TIME = 5000;
 // Milliseconds a search runs before it shows the lines of values outside
 // the aspiration window ("lowerbound", "upperbound").
 inline constexpr std::int64_t UCI_BOUND_LINES_AFTER = 3000;
@@ -46,14 +40,12 @@ struct goParameters {
 // (one text per fault, for info strings).
 goParameters parseGo(const char* words, gameRecord* game, std::string* complaints);
 
-// Milliseconds the search for `side` ('W' or 'B') may take, or -1 for no
-// limit. The clock gives about a fortieth of the time left plus the
-// increment, or the time left spread over "movestogo" moves; "movetime"
-// gives its own time less the overhead. Whenever the clock is known, the
-// budget stays under the time left less the overhead and UCI_CLOCK_RESERVE.
-// The "ponder" and "infinite" flags are not read: a ponder search takes this
-// budget from "ponderhit" on.
-std::int64_t uciTimeBudget(const goParameters& go, char side, int moveOverhead);
+// What the "go" line says of the time of the search for `side` ('W' or
+// 'B'), as the time manager reads it: that side's clock and increment,
+// "movestogo", "movetime", whether a depth, node, mate or infinite limit was
+// given, and the overhead. The "ponder" flag is not read: a ponder search
+// takes the plan from "ponderhit" on.
+clockInputs uciClock(const goParameters& go, char side, int moveOverhead);
 
 // go [limits]: searches the session's position, reading the input while it
 // runs, and prints the last info line and the bestmove line. "go perft N"

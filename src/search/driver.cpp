@@ -15,6 +15,7 @@
 #include "search/minimax.h"
 #include "search/shown_line.h"
 #include "search/threads.h"
+#include "search/time_manager.h"
 #include "state/make_move.h"
 #include "state/material.h"
 
@@ -247,6 +248,10 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
   const int showing = hooks && (hooks->iterationDone || hooks->searchDone);
   shownResult played;
   int havePlayed = 0;
+  // What the last depth cost, for the clock's rule on starting another one:
+  // a depth's time runs from the end of the one before, its searches again
+  // with the full window included.
+  std::int64_t depthStarted = start, lastDepthTime = 0;
 
   // 2. Iterations. One overtaken by another search of the team becomes that
   // search's deeper iteration, inside the window by construction.
@@ -330,6 +335,8 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
         stack.PVlinecompact[i] = makeCompactMove(m.fromFile, m.fromRank, m.toFile, m.toRank);
       }
       ++depth;
+      lastDepthTime = now - depthStarted;
+      depthStarted = now;
       if (limits.aheadOfTeam && shared) {
         const int ahead = shared->depthFlag()->load(std::memory_order_relaxed) + 1 + limits.aheadOfTeam;
         if (ahead > depth) depth = ahead;
@@ -339,6 +346,9 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
       if (limits.endOnProvenMate && (kept >= HASHMATEVAL || kept <= -HASHMATEVAL)) break;
     }
     if (state->interrupt) break;
+    // Under a clock a depth that would not finish is not begun; a value
+    // outside the window is searched again whatever the clock says.
+    if (!outsideWindow && !anotherIterationFits(now, ctx.deadline, limits.softMargin, lastDepthTime)) break;
   } while (now < ctx.deadline && depth <= lastDepth);
 
   // 3. Below full strength the level picks among the last lines shown, and

@@ -28,7 +28,12 @@ searchLimits limitsAtLevel(const searchLimits& limits, int level) {
   if (level < 0) level = 0;
   if (weaker.maxDepth > levelDepth(level)) weaker.maxDepth = levelDepth(level);
   // A weak level answers sooner, never later, than full strength would.
-  if (weaker.timeBudget != NO_TIME_LIMIT) weaker.timeBudget = weaker.timeBudget * (2 * level + 3) / 60;
+  // Under a clock the soft limit shrinks alike.
+  if (weaker.timeBudget != NO_TIME_LIMIT) {
+    const std::int64_t soft = weaker.softMargin != NO_SOFT_LIMIT ? weaker.timeBudget - weaker.softMargin : 0;
+    weaker.timeBudget = weaker.timeBudget * (2 * level + 3) / 60;
+    if (weaker.softMargin != NO_SOFT_LIMIT) weaker.softMargin = weaker.timeBudget - soft * (2 * level + 3) / 60;
+  }
   if (weaker.lineCount < LEVEL_LINES) weaker.lineCount = LEVEL_LINES;
   return weaker;
 }

@@ -74,6 +74,7 @@ inline constexpr int FULL_STRENGTH = 20;
 
 inline constexpr std::int64_t NO_TIME_LIMIT = -1;
 inline constexpr std::int64_t NO_NODE_LIMIT = -1;
+inline constexpr std::int64_t NO_SOFT_LIMIT = -1;
 
 // How far one search may go.
 struct searchLimits {
@@ -94,6 +95,13 @@ struct searchLimits {
   // For a helper: each iteration starts at least this many plies beyond the
   // next depth of the team's deepest finished iteration (0: no such floor).
   int aheadOfTeam = 0;
+  // Under a clock, the soft limit: no iteration starts later than this many
+  // milliseconds before the deadline, nor one that the iterations so far say
+  // would not finish by it. It is kept as a distance from the deadline so
+  // that it moves with it when the hooks move the deadline (a ponder search
+  // that becomes the engine's own). NO_SOFT_LIMIT: iterations go on until
+  // the deadline, a depth or a node limit (search/time_manager.h).
+  std::int64_t softMargin = NO_SOFT_LIMIT;
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-// The protocol's commands on a protocol state: time control and MAXTIME,
+// The protocol's commands on a protocol state: what the time commands say,
 // the line's number, move text, set-up positions and the game record.
 #include "frontend/protocol.h"
 
@@ -74,25 +74,20 @@ int readScript(inputText* queue, int wait) {
   return count;
 }
 
-// MAXTIME is global: every test starts from the start-up budget and leaves it so.
-class ProtocolTest : public testing::Test {
- protected:
-  void SetUp() override {
-    savedMaxTime = MAXTIME;
-    MAXTIME = 5000;
-  }
-  void TearDown() override { MAXTIME = savedMaxTime; }
-
- private:
-  int savedMaxTime = 0;
-};
+// Tests that need no more than a fresh state.
+class ProtocolTest : public testing::Test {};
 
 // ---------------------------------------------------------------------------
-// Time control: each step is a line and the MAXTIME expected after it.
+// Time control: the time commands only record what the interface says; each
+// step is a line and what xboardClock then hands the time manager.
+
+constexpr long long NOC = NO_CLOCK;
 
 struct TimeStep {
   const char* line;
-  int maxTime;
+  long long timeLeft, increment;
+  int movesToGo;
+  long long moveTime;
 };
 
 struct TimeCase {
@@ -104,51 +99,59 @@ void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.name; }
 
 // clang-format off
 const TimeCase kTimeCases[] = {
-    {"MovesInMinutes", {{"level 40 5 0", 7500}}},
-    {"ComputerClockShrinksThenRecovers",
-     {{"computer", 5000}, {"level 40 5 0", 7500}, {"time 400", 3800}, {"time 100", 0}, {"time 6000", 7500}}},
-    {"IncrementAgainstComputer", {{"level 0 5 3", 3000}, {"computer", 3000}, {"time 2900", 3724}}},
-    // Against a person the clock plans the budget too (PersonClock below).
-    // After "new" the period is gone: four seconds left read as the last of
-    // a sudden-death game, not as 3800 ms of the period's plan.
-    {"NewForgetsThePeriod", {{"computer", 5000}, {"level 40 5 0", 7500}, {"new", 7500}, {"time 400", 0}}},
-    {"ServerSuddenDeathFortieth", {{"ics", 5000}, {"time 30000", 7499}}},
-    {"ServerEightSecondsNoIncrement", {{"ics", 5000}, {"time 800", 0}}},
-    {"ServerIncrementAddedToFortieth", {{"ics", 5000}, {"level 0 1 2", 2000}, {"time 6000", 3499}}},
-    {"ServerHalfTheClockBelowIncrement", {{"ics", 5000}, {"level 0 1 5", 5000}, {"time 300", 1500}}},
-    {"ServerLongClockEarlyInGame", {{"ics", 5000}, {"time 50000", 10000}}},
-    {"ColonBaseIsMinutesAndSeconds", {{"level 40 0:30 0", 750}}},
-    {"ColonBaseWithMinutes", {{"level 40 2:30 0", 3750}}},
-    {"FractionalIncrement", {{"level 0 1 0.1", 100}}},
-    {"FractionalSeconds", {{"st 0.5", 500}}},
-    {"SecondsPerMove", {{"st 3", 3000}, {"st 0", 3000}, {"st", 3000}}},
-    {"StDigitsJoined", {{"st 1 5", 15000}}},
-    {"LevelZeroIncrementKeepsBudget", {{"level 0 5 0", 5000}}},
+    // Before any "time" or "st" the engine keeps its own clock: three
+    // quarters of what the level has given (a minute's game without one).
+    {"MovesInMinutes", {{"level 40 5 0", 225000, 0, 40, NOC}}},
+    {"IncrementalLevel", {{"level 0 5 3", 225000, 0, 0, NOC}}},
+    {"NothingSaid", {{"protover 2", 45000, 0, 0, NOC}}},
+    {"ComputerClock",
+     {{"computer", 45000, 0, 0, NOC}, {"level 40 5 0", 225000, 0, 40, NOC}, {"time 400", 4000, 0, 40, NOC},
+      {"time 100", 1000, 0, 40, NOC}, {"time 6000", 60000, 0, 40, NOC}}},
+    {"IncrementAgainstComputer", {{"level 0 5 3", 225000, 0, 0, NOC}, {"computer", 225000, 0, 0, NOC},
+                                  {"time 2900", 29000, 3000, 0, NOC}}},
+    // After "new" the period is gone: the clock is planned as sudden death,
+    // on the level's whole time until the new game's first "time".
+    {"NewForgetsThePeriodAndTheClock",
+     {{"level 40 5 0", 225000, 0, 40, NOC}, {"time 400", 4000, 0, 40, NOC}, {"new", 300000, 0, 0, NOC},
+      {"time 400", 4000, 0, 0, NOC}}},
+    {"ServerSuddenDeath", {{"ics", 45000, 0, 0, NOC}, {"time 30000", 300000, 0, 0, NOC}}},
+    {"ServerIncrement", {{"ics", 45000, 0, 0, NOC}, {"level 0 1 2", 45000, 0, 0, NOC},
+                         {"time 6000", 60000, 2000, 0, NOC}}},
+    {"ClockWithoutLevel", {{"time 100", 1000, 0, 0, NOC}, {"time 99999", 999990, 0, 0, NOC}}},
+    {"EmptyClock", {{"time 0", 0, 0, 0, NOC}}},
+    {"ColonBaseIsMinutesAndSeconds", {{"level 40 0:30 0", 22500, 0, 40, NOC}}},
+    {"ColonBaseWithMinutes", {{"level 40 2:30 0", 112500, 0, 40, NOC}}},
+    {"FractionalIncrement", {{"level 0 1 0.1", 45000, 0, 0, NOC}}},
+    {"IncrementWithMoves", {{"level 40 5 2", 225000, 0, 40, NOC}}},
     // A move count of 0 written otherwise than "level 0" is an incremental
-    // control too: no division by zero, and later clocks follow the
-    // incremental rule.
-    {"LevelDoubleZeroIsIncremental", {{"ics", 5000}, {"level 00 5 0", 5000}, {"time 30000", 7499}}},
-    {"LevelDoubleZeroWithIncrement", {{"level 00 5 2", 2000}}},
-    {"LevelZeroAfterTwoSpacesIsIncremental", {{"ics", 5000}, {"level  0 5 0", 5000}, {"time 30000", 7499}}},
-    {"LevelZeroAfterTwoSpacesWithIncrement", {{"level  0 5 2", 2000}}},
-    // Never more than the clock holds, less 200 ms.
-    {"IncrementCappedByClock", {{"ics", 5000}, {"level 0 2 12", 12000}, {"time 1205", 11850}}},
-    {"PeriodBudgetCappedByClock", {{"computer", 5000}, {"level 1 5 0", 300000}, {"time 100", 0}, {"time 1500", 14800}}},
-    {"EmptyClockIsZero", {{"ics", 5000}, {"level 0 1 5", 5000}, {"time 0", 0}}},
-    // Huge numbers saturate instead of wrapping round.
-    {"HugeStSaturates", {{"st 99999999999", INT_MAX}}},
-    {"HugeBaseAndClockSaturate",
-     {{"computer", 5000}, {"level 1 99999999999 0", INT_MAX}, {"time 99999999999", INT_MAX}}},
+    // control too: no division by zero.
+    {"LevelDoubleZeroIsIncremental", {{"ics", 45000, 0, 0, NOC}, {"level 00 5 0", 225000, 0, 0, NOC},
+                                      {"time 30000", 300000, 0, 0, NOC}}},
+    {"LevelZeroAfterTwoSpacesWithIncrement", {{"level  0 5 2", 225000, 0, 0, NOC}}},
+    // "st" is a fixed move time; the clock, once told, caps it; a "level"
+    // plans from the clock again; a zero keeps what was set.
+    {"SecondsPerMove", {{"st 3", NOC, 0, 0, 3000}, {"st 0", NOC, 0, 0, 3000}, {"st", NOC, 0, 0, 3000}}},
+    {"FractionalSeconds", {{"st 0.5", NOC, 0, 0, 500}}},
+    {"StDigitsJoined", {{"st 1 5", NOC, 0, 0, 15000}}},
+    {"SecondsPerMoveWithItsClock",
+     {{"st 10", NOC, 0, 0, 10000}, {"time 1000", 10000, 0, 0, 10000}, {"level 0 1 0", 10000, 0, 0, NOC}}},
+    {"HugeStSaturates", {{"st 99999999999", NOC, 0, 0, 2147483647000LL}}},
 };
 // clang-format on
 
 class TimeControl : public ProtocolTest, public testing::WithParamInterface<TimeCase> {};
 
-TEST_P(TimeControl, SetsMaxTime) {
+TEST_P(TimeControl, FeedsTheTimeManager) {
   auto s = freshState();
   for (const TimeStep& step : GetParam().steps) {
     send(s.get(), step.line);
-    EXPECT_EQ(MAXTIME, step.maxTime) << "after '" << step.line << "'";
+    const clockInputs clock = xboardClock(*s);
+    EXPECT_EQ(clock.timeLeft, step.timeLeft) << "after '" << step.line << "'";
+    EXPECT_EQ(clock.increment, step.increment) << "after '" << step.line << "'";
+    EXPECT_EQ(clock.movesToGo, step.movesToGo) << "after '" << step.line << "'";
+    EXPECT_EQ(clock.moveTime, step.moveTime) << "after '" << step.line << "'";
+    EXPECT_EQ(clock.moveOverhead, s->options.moveOverhead);
+    EXPECT_EQ(clock.otherLimit, 0) << "a depth limit never lifts the time limit";
   }
 }
 
@@ -156,92 +159,84 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimeControl, testing::ValuesIn(kTimeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
-// Once a "time" has told the engine its clock, the budget comes from the
-// clock whoever the opponent is: each case is played against a person (no
-// "computer") and again against a computer, with the same budgets. Budgets
-// worked by hand: a fortieth of the time left plus the increment, less a
-// millisecond; under a control by moves the period's 7.5 s a move while the
-// clock holds more than the budget, else the clock less 200 ms.
+// The plans of the old cliffs, through the protocol: with 10 s, 1 s or less
+// on the clock the engine used to answer at once. Now every clock above a
+// second leaves the search time to think, against a person or a computer.
 
-// clang-format off
-const TimeCase kPersonClockCases[] = {
-    // A person at one minute, sudden death: never the five seconds of old.
-    {"SuddenDeathOneMinute",
-     {{"level 0 1 0", 5000}, {"time 6000", 1499}, {"time 3000", 749}, {"time 1100", 274}, {"time 1000", 0}}},
-    {"TwoMinutesPlusOneSecond",
-     {{"level 0 2 1", 1000}, {"time 12000", 3999}, {"time 500", 1124}, {"time 105", 850}, {"time 90", 450}}},
-    {"FortyMovesInFiveMinutes",
-     {{"level 40 5 0", 7500}, {"time 30000", 7500}, {"time 700", 6800}, {"time 500", 4800}, {"time 30000", 7500},
-      {"time 100", 0}}},
-    // No "level" at all: the start-up budget gives way to the clock.
-    {"ClockWithoutLevel", {{"time 100", 0}, {"time 99999", 10000}}},
-};
-// clang-format on
-
-class PersonClock : public ProtocolTest, public testing::WithParamInterface<TimeCase> {};
-
-TEST_P(PersonClock, PlansAsAgainstAComputer) {
-  for (const int computer : {0, 1}) {
-    MAXTIME = 5000;
-    auto s = freshState();
-    sendAll(s.get(), {"protover 2", "new"});
-    if (computer) send(s.get(), "computer");
-    for (const TimeStep& step : GetParam().steps) {
-      send(s.get(), step.line);
-      EXPECT_EQ(MAXTIME, step.maxTime) << "after '" << step.line << "'" << (computer ? " with computer" : "");
-      EXPECT_EQ(searchBudget(*s), step.maxTime) << "after '" << step.line << "'" << (computer ? " with computer" : "");
+TEST_F(ProtocolTest, NoCliffNearTheEndOfTheClock) {
+  for (const char* level : {"level 0 1 0", "level 40 5 0"}) {
+    for (const int computer : {0, 1}) {
+      SCOPED_TRACE(std::string(level) + (computer ? " with computer" : ""));
+      auto s = freshState();
+      sendAll(s.get(), {"protover 2", "new", level});
+      if (computer) send(s.get(), "computer");
+      long long lastSoft = -1;
+      for (const char* time : {"time 1001", "time 1000", "time 500", "time 200", "time 110", "time 100"}) {
+        send(s.get(), time);
+        const timePlan plan = xboardTimePlan(*s);
+        EXPECT_GT(plan.soft, 0) << time;
+        EXPECT_GE(plan.hard, plan.soft) << time;
+        EXPECT_LT(plan.hard, s->engineClock / 2) << time;
+        if (lastSoft >= 0) {
+          EXPECT_LE(plan.soft, lastSoft) << time;
+        }
+        lastSoft = plan.soft;
+      }
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PersonClock, testing::ValuesIn(kPersonClockCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// ---------------------------------------------------------------------------
-// The clock caps every search once a "time" has told it, whoever the
-// opponent: each step is a line and the search budget expected after it.
-
-// clang-format off
-const TimeCase kClockCases[] = {
-    {"NoClockNoCap", {{"level 40 5 0", 7500}, {"otim 100", 7500}}},
-    // A person with a game in one minute: the opponent's clock changes
-    // nothing, and a later "st" is held to the engine's clock.
-    {"IncrementalLevelAgainstPerson",
-     {{"level 0 1 0", 5000}, {"time 6000", 1499}, {"otim 300", 1499}, {"st 100", 59800}}},
-    {"PeriodLevelAgainstPerson",
-     {{"level 40 5 0", 7500}, {"time 400", 3800}, {"time 100", 0}, {"time 6000", 7500}}},
-    // Under "st" the interface's clock is the move's own (xboard sends
-    // "time 1000" with "st 10"): it caps the ten seconds, never plans a
-    // fortieth of them, whoever the opponent; a "level" plans again.
-    {"SecondsPerMoveAgainstPerson",
-     {{"st 10", 10000}, {"time 1000", 9800}, {"time 500", 4800}, {"time 20", 0}, {"st 10", 0}}},
-    {"SecondsPerMoveAgainstComputer",
-     {{"computer", 5000}, {"st 10", 10000}, {"time 1000", 9800}, {"level 0 1 0", 9800}, {"time 6000", 1499}}},
-    {"ClockFirstThenLevel", {{"time 300", 0}, {"level 40 5 0", 2800}, {"st 1", 1000}}},
-    {"EmptyClock", {{"time 0", 0}}},
-    {"NewForgetsTheClock", {{"time 6000", 1499}, {"st 100", 59800}, {"new", 100000}}},
-    {"ComputerPlanAlsoCapped", {{"computer", 5000}, {"level 40 5 0", 7500}, {"time 400", 3800}}},
-    {"ServerKeepsItsRule", {{"ics", 5000}, {"st 30", 30000}, {"time 2000", 499}}},
-    // A move overhead above the reserve is kept back instead; below it the
-    // reserve stays. Under "st" the clock caps the budget without planning.
-    {"MoveOverheadAboveTheReserve", {{"option Move Overhead=1000", 5000}, {"st 5", 5000}, {"time 300", 2000}}},
-    {"MoveOverheadBelowTheReserve", {{"option Move Overhead=100", 5000}, {"st 5", 5000}, {"time 300", 2800}}},
-};
-// clang-format on
-
-class ClockCap : public ProtocolTest, public testing::WithParamInterface<TimeCase> {};
-
-TEST_P(ClockCap, CapsTheSearchBudget) {
+TEST_F(ProtocolTest, FixedMoveTimeKeepsBackTheOverheadOnly) {
   auto s = freshState();
-  sendAll(s.get(), {"protover 2"});
-  for (const TimeStep& step : GetParam().steps) {
-    send(s.get(), step.line);
-    EXPECT_EQ(searchBudget(*s), step.maxTime) << "after '" << step.line << "'";
-  }
+  sendAll(s.get(), {"protover 2", "st 10", "option Move Overhead=30"});
+  EXPECT_EQ(xboardTimePlan(*s).hard, 10000 - 30);
+  EXPECT_EQ(xboardTimePlan(*s).soft, NO_TIME_LIMIT) << "the iterations run until the deadline";
+  // xboard sends the move's own time as the clock: it caps the same way.
+  send(s.get(), "time 500");
+  EXPECT_EQ(xboardTimePlan(*s).hard, 5000 - 30);
+  send(s.get(), "option Move Overhead=1000");
+  EXPECT_EQ(xboardTimePlan(*s).hard, 5000 - 1000) << "no reserve of its own beside the overhead";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ClockCap, testing::ValuesIn(kClockCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+TEST_F(ProtocolTest, TimeCapHoldsEveryPlan) {
+  auto s = freshState();
+  s->timeCap = 20;
+  EXPECT_EQ(xboardTimePlan(*s).hard, 20);
+  sendAll(s.get(), {"level 0 1 0", "time 6000"});
+  EXPECT_EQ(xboardTimePlan(*s).hard, 20);
+  EXPECT_LE(xboardTimePlan(*s).soft, 20);
+}
+
+TEST_F(ProtocolTest, MovesToGoCountTheEnginesMovesOfThePeriod) {
+  // The interface counts a period's moves from the start of the game: after
+  // ten half-moves the engine has made five of the forty, whichever side it
+  // plays; after eighty a new period begins.
+  auto s = freshState();
+  sendAll(s.get(), {"new", "level 40 5 0", "time 30000", "force"});
+  EXPECT_EQ(xboardClock(*s).movesToGo, 40);
+  const char* moves[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+  for (int ply = 1; ply <= 81; ++ply) {
+    send(s.get(), moves[(ply - 1) % 4]);
+    if (ply == 1) {
+      EXPECT_EQ(xboardClock(*s).movesToGo, 40) << "Black's first move";
+    }
+    if (ply == 10) {
+      EXPECT_EQ(xboardClock(*s).movesToGo, 35);
+    }
+    if (ply == 11) {
+      EXPECT_EQ(xboardClock(*s).movesToGo, 35);
+    }
+    if (ply == 79) {
+      EXPECT_EQ(xboardClock(*s).movesToGo, 1) << "the last move of the period";
+    }
+    if (ply == 80) {
+      EXPECT_EQ(xboardClock(*s).movesToGo, 40);
+    }
+    if (ply == 81) {
+      EXPECT_EQ(xboardClock(*s).movesToGo, 40);
+    }
+  }
+}
 
 TEST_F(ProtocolTest, LoopReadsThroughItsReader) {
   auto s = freshState();
@@ -267,12 +262,11 @@ TEST_F(ProtocolTest, EnginesSearchPollsThroughItsReader) {
 }
 
 TEST_F(ProtocolTest, EngineThinkingComesOffItsClock) {
-  // A budget of about a second (a fortieth of the clock) on a forty-second
-  // clock: after the move the clock holds what was left less the time the
-  // search took.
+  // About a second to think on a forty-second clock: after the move the
+  // clock holds what was left less the time the search took.
   auto s = freshState();
   sendAll(s.get(), {"protover 2", "new", "time 4000", "force", "usermove e2e4"});
-  ASSERT_EQ(searchBudget(*s), 999);
+  ASSERT_LE(xboardTimePlan(*s).hard, 4000);
   s->forceMode = 0;
   const std::int64_t started = getTime();
   const std::string printed = captureOutput([&] { engineMove(s.get()); });
@@ -378,22 +372,14 @@ TEST_F(ProtocolTest, LevelRecordsIncrementAndPeriod) {
   send(s.get(), "level 0 5 3");
   EXPECT_EQ(s->increment, 3000);
   EXPECT_EQ(s->movesPerControl, NOT_SET);
+  EXPECT_EQ(s->controlTime, 300000);
   send(s.get(), "level 40 5 0");
   EXPECT_EQ(s->movesPerControl, 40);
-  EXPECT_EQ(s->timePerMove, 7500);
-  send(s.get(), "level 00 5 0");
+  EXPECT_EQ(s->controlTime, 300000);
+  send(s.get(), "level 00 2 0");
   EXPECT_EQ(s->movesPerControl, 40) << "an incremental control leaves the period alone";
   EXPECT_EQ(s->increment, 0);
-}
-
-TEST_F(ProtocolTest, LongClockLaterInGameIsFortieth) {
-  // Past the tenth record the ten-second ceiling of the opening is gone.
-  auto s = freshState();
-  sendAll(s.get(),
-          {"new", "force", "ics", "e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "f8c5", "b1c3", "g8f6", "d2d3", "d7d6"});
-  ASSERT_EQ(historyCount(s->game), 11);
-  send(s.get(), "time 50000");
-  EXPECT_EQ(MAXTIME, 12499);
+  EXPECT_EQ(s->controlTime, 120000);
 }
 
 TEST_F(ProtocolTest, DepthLimitFromDigits) {
@@ -442,7 +428,7 @@ const NewCase kNewCases[] = {
     {"UsermoveStays", {"accepted usermove"}, [](const protocolState& s) { return s.usermoveAccepted; }, 1},
     {"ServerStays", {"ics freechess.org"}, [](const protocolState& s) { return s.icsMode; }, 1},
     {"IncrementStays", {"level 0 5 3"}, [](const protocolState& s) { return s.increment; }, 3000},
-    {"TimePerMoveStays", {"st 3"}, [](const protocolState&) { return MAXTIME; }, 3000},
+    {"TimePerMoveStays", {"st 3"}, [](const protocolState& s) { return static_cast<int>(s.fixedMoveTime); }, 3000},
     {"MultiPvStays", {"option MultiPV=3"}, [](const protocolState& s) { return s.options.lineCount; }, 3},
     {"AnalysisStays", {"analyze"}, [](const protocolState& s) { return s.analyzeMode; }, 1},
     {"ClockToldStays", {"st 2"}, [](const protocolState& s) { return s.clockTold; }, 1},
@@ -474,35 +460,34 @@ struct UntoldCase {
   std::vector<std::string> lines;
   long long thought;  // milliseconds thought in the game so far
   int moves;          // the engine's moves so far
-  int budget;
+  long long timeLeft;  // the clock the time manager is given
+  int movesToGo;
 };
 
 void PrintTo(const UntoldCase& c, std::ostream* os) { *os << c.name; }
 
-// A thirtieth of three quarters of what the clock has given, less the
-// thinking so far.
+// Three quarters of what the clock has given, less the thinking so far.
 // clang-format off
 const UntoldCase kUntoldCases[] = {
-    {"FirstMove", {}, 0, 0, 1500},
-    {"HalfSpent", {}, 22500, 20, 750},
-    {"AllSpentKeepsAFloor", {}, 45000, 30, 20},
-    {"OverSpentKeepsAFloor", {}, 70000, 40, 20},
-    {"DepthLimitAlone", {"sd 6"}, 30000, 10, 500},
+    {"FirstMove", {}, 0, 0, 45000, 0},
+    {"HalfSpent", {}, 22500, 20, 22500, 0},
+    {"AllSpentKeepsAFloor", {}, 45000, 30, 20, 0},
+    {"OverSpentKeepsAFloor", {}, 70000, 40, 20, 0},
+    {"DepthLimitAlone", {"sd 6"}, 30000, 10, 15000, 0},
     // eboard sends only "level 0 1 0": the minute, on the engine's own clock.
-    {"SuddenDeathLevel", {"level 0 1 0"}, 15000, 10, 1000},
-    // Never more than the budget the commands set: 5 s, as "level 0 BASE 0" leaves it.
-    {"LongerGame", {"level 0 5 0"}, 0, 0, 5000},
-    {"LongerGameLater", {"level 0 5 0"}, 75000, 30, 5000},
-    {"LongerGameLast", {"level 0 5 0"}, 222000, 60, 100},
-    {"IncrementsGiven", {"level 0 1 2"}, 30000, 10, 1000},
+    {"SuddenDeathLevel", {"level 0 1 0"}, 15000, 10, 30000, 0},
+    {"LongerGame", {"level 0 5 0"}, 0, 0, 225000, 0},
+    {"LongerGameLast", {"level 0 5 0"}, 222000, 60, 3000, 0},
+    {"IncrementsGiven", {"level 0 1 2"}, 30000, 10, 30000, 0},
     // Forty moves in two minutes: the second period's base comes at the 40th move.
-    {"FirstPeriod", {"level 40 2 0"}, 60000, 39, 1000},
-    {"SecondPeriod", {"level 40 2 0"}, 60000, 40, 3000},
+    {"FirstPeriod", {"level 40 2 0"}, 60000, 39, 30000, 1},
+    {"SecondPeriod", {"level 40 2 0"}, 60000, 40, 120000, 40},
     // knights sends this for a game it times itself, and no "time".
-    {"LevelWithoutTimeIsNoLevel", {"level 0 0 0"}, 22500, 10, 750},
-    {"PeriodWithoutTimeIsNoLevel", {"level 40 0 0"}, 22500, 10, 750},
-    {"StIsAClock", {"st 3"}, 40000, 10, 3000},
-    {"TimeIsAClock", {"time 6000"}, 40000, 10, 1499},
+    {"LevelWithoutTimeIsNoLevel", {"level 0 0 0"}, 22500, 10, 22500, 0},
+    {"PeriodWithoutTimeIsNoLevel", {"level 40 0 0"}, 22500, 10, 22500, 0},
+    // Once told, the interface's clock holds.
+    {"StIsAClock", {"st 3"}, 40000, 10, NO_CLOCK, 0},
+    {"TimeIsAClock", {"time 6000"}, 40000, 10, 60000, 0},
 };
 // clang-format on
 
@@ -519,7 +504,14 @@ TEST_P(UntoldClock, PlansOnTheEnginesOwnClock) {
   s->thoughtInGame = c.thought;
   s->movesInGame = c.moves;
   sendAll(s.get(), c.lines);
-  EXPECT_EQ(moveBudget(*s), c.budget);
+  const clockInputs clock = xboardClock(*s);
+  EXPECT_EQ(clock.timeLeft, c.timeLeft);
+  EXPECT_EQ(clock.movesToGo, c.movesToGo);
+  const timePlan plan = xboardTimePlan(*s);
+  EXPECT_GE(plan.hard, 0) << "a plan, even of no time: the first iteration always finishes";
+  if (c.timeLeft != NO_CLOCK) {
+    EXPECT_LT(plan.hard, c.timeLeft) << "a move never takes the whole clock";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UntoldClock, testing::ValuesIn(kUntoldCases),
@@ -535,7 +527,7 @@ TEST_F(ProtocolTest, EnginesThinkingCountsTowardsTheUntoldMinute) {
   EXPECT_LE(s->thoughtInGame, getTime() - started);
   EXPECT_GE(s->thoughtInGame, 0);
   EXPECT_EQ(s->movesInGame, 1);
-  EXPECT_EQ(moveBudget(*s), (45000 - s->thoughtInGame) / 30);
+  EXPECT_EQ(xboardClock(*s).timeLeft, 45000 - s->thoughtInGame);
 }
 
 // ---------------------------------------------------------------------------

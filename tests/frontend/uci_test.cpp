@@ -132,7 +132,7 @@ TEST(ParseGo, AbsentLimitsStayUnset) {
   EXPECT_EQ(go.nodes, -1);
   EXPECT_EQ(go.depth, 0);
   EXPECT_EQ(go.infinite + go.ponder + go.mate + go.movesToGo, 0);
-  EXPECT_EQ(uciTimeBudget(go, 'W', 50), -1);
+  EXPECT_EQ(planTime(uciClock(go, 'W', 50)).hard, DEFAULT_MOVE_TIME) << "nothing given: the default time";
 }
 
 TEST(ParseGo, SearchMovesKeepsTheLegalOnesAndReadsOn) {
@@ -191,48 +191,64 @@ TEST(ParseGo, PerftTakesADepthFromOneToSixtyFour) {
   }
 }
 
-// ---- The time budget.
+// ---- What "go" tells the time manager.
 
-struct BudgetCase {
+struct ClockCase {
   const char* name;
   const char* go;
   char side;
-  int overhead;
-  std::int64_t budget;
+  std::int64_t timeLeft, increment;
+  int movesToGo;
+  std::int64_t moveTime;
+  int otherLimit;
 };
-void PrintTo(const BudgetCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
 
-// Worked by hand: a fortieth of the time left plus the increment, or the
-// time left over the moves to go; never above the time left less the
-// overhead and the 20 ms reserve.
 // clang-format off
-const BudgetCase kBudgetCases[] = {
-    {"FortiethPlusIncrement", "wtime 60000 btime 1000 winc 1000 binc 0", 'W', 50, 1500 + 1000},
-    {"BlackReadsItsOwnClock", "wtime 1000 btime 80000 winc 0 binc 500", 'B', 50, 2000 + 500},
-    {"MovesToGoSpreadsTheTime", "wtime 30000 btime 30000 movestogo 10", 'W', 50, 3000},
-    {"LastMoveOfTheControlKeepsTheReserve", "wtime 10000 btime 10000 movestogo 1", 'W', 50, 10000 - 70},
-    {"IncrementAboveTheClockIsCapped", "wtime 1000 btime 1000 winc 1000 binc 1000", 'W', 50, 1000 - 70},
-    {"OverheadAboveTheClockGivesZero", "wtime 60 btime 60", 'B', 50, 0},
-    {"LargeOverhead", "wtime 10000 btime 10000 winc 8000 binc 8000", 'W', 5000, 10000 - 5020},
-    {"MoveTimeLessOverhead", "movetime 1000", 'W', 50, 950},
-    {"MoveTimeBelowOverhead", "movetime 49", 'W', 50, 0},
-    {"MoveTimeCappedByTheClock", "movetime 5000 wtime 2000", 'W', 50, 2000 - 70},
-    {"OnlyTheOpponentsClock", "wtime 60000", 'B', 50, -1},
-    {"DepthAloneHasNoTimeLimit", "depth 7", 'W', 50, -1},
+const ClockCase kClockCases[] = {
+    {"WhiteReadsItsOwnClock", "wtime 60000 btime 1000 winc 1000 binc 0", 'W', 60000, 1000, 0, NO_CLOCK, 0},
+    {"BlackReadsItsOwnClock", "wtime 1000 btime 80000 winc 0 binc 500", 'B', 80000, 500, 0, NO_CLOCK, 0},
+    {"MovesToGo", "wtime 30000 btime 30000 movestogo 10", 'W', 30000, 0, 10, NO_CLOCK, 0},
+    {"MoveTime", "movetime 1000", 'W', NO_CLOCK, 0, 0, 1000, 0},
+    {"MoveTimeWithAClock", "movetime 5000 wtime 2000", 'W', 2000, 0, 0, 5000, 0},
+    {"OnlyTheOpponentsClock", "wtime 60000", 'B', NO_CLOCK, 0, 0, NO_CLOCK, 0},
+    {"EmptyClock", "wtime 0 btime 0", 'W', 0, 0, 0, NO_CLOCK, 0},
+    {"Depth", "depth 7", 'W', NO_CLOCK, 0, 0, NO_CLOCK, 1},
+    {"Nodes", "nodes 5000", 'W', NO_CLOCK, 0, 0, NO_CLOCK, 1},
+    {"Mate", "mate 3", 'W', NO_CLOCK, 0, 0, NO_CLOCK, 1},
+    {"Infinite", "infinite", 'W', NO_CLOCK, 0, 0, NO_CLOCK, 1},
+    {"DepthWithAClock", "depth 7 wtime 9000", 'W', 9000, 0, 0, NO_CLOCK, 1},
+    {"PonderReadsTheClock", "ponder wtime 9000 winc 90", 'W', 9000, 90, 0, NO_CLOCK, 0},
 };
 // clang-format on
 
-class UciBudget : public testing::TestWithParam<BudgetCase> {};
+class UciClock : public testing::TestWithParam<ClockCase> {};
 
-TEST_P(UciBudget, IsThis) {
-  const BudgetCase& c = GetParam();
+TEST_P(UciClock, FeedsTheTimeManager) {
+  const ClockCase& c = GetParam();
   std::string complaints;
   const goParameters go = goOf(c.go, &complaints);
-  EXPECT_EQ(uciTimeBudget(go, c.side, c.overhead), c.budget);
+  const clockInputs clock = uciClock(go, c.side, 70);
+  EXPECT_EQ(clock.timeLeft, c.timeLeft);
+  EXPECT_EQ(clock.increment, c.increment);
+  EXPECT_EQ(clock.movesToGo, c.movesToGo);
+  EXPECT_EQ(clock.moveTime, c.moveTime);
+  EXPECT_EQ(clock.otherLimit, c.otherLimit);
+  EXPECT_EQ(clock.moveOverhead, 70);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UciBudget, testing::ValuesIn(kBudgetCases),
+INSTANTIATE_TEST_SUITE_P(Cases, UciClock, testing::ValuesIn(kClockCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UciClockPlan, MoveTimeIsThatTimeLessTheOverhead) {
+  std::string complaints;
+  EXPECT_EQ(planTime(uciClock(goOf("movetime 1000", &complaints), 'W', 50)).hard, 950);
+  EXPECT_EQ(planTime(uciClock(goOf("movetime 100", &complaints), 'W', 0)).hard, 100);
+  // movestogo 1 with 249 ms: most of the clock, never all of it.
+  const timePlan last = planTime(uciClock(goOf("wtime 249 btime 249 movestogo 1", &complaints), 'W', 50));
+  EXPECT_GT(last.soft, 100);
+  EXPECT_LT(last.hard, 249 - 50);
+}
 
 // ---- Score text.
 

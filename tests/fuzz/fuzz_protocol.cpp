@@ -56,7 +56,7 @@ struct searchInput {
 // Searches stay short whatever "sd", "st", "level" and "time" asked for.
 void limitSearch(protocolState* s) {
   if (s->maxDepth > SEARCH_DEPTH) s->maxDepth = SEARCH_DEPTH;
-  if (engine::MAXTIME > SEARCH_MILLIS) engine::MAXTIME = SEARCH_MILLIS;
+  s->timeCap = SEARCH_MILLIS;
 }
 
 void checkState(const protocolState* s) {
@@ -79,8 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quietInput();
   static protocolState* s = new protocolState;  // about a megabyte: never on the stack
   resetProtocol(s);
-  // The search's budget as at start-up.
-  MAXTIME = 5000;
 
   // The queued input is what arrives before the end of input.
   searchInput during;

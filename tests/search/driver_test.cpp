@@ -547,6 +547,57 @@ TEST(SearchPosition, PollCanBringTheDeadlineForward) {
   EXPECT_LE(recorder.reports.back().depth, 2) << "the iteration that first polled ran out of time";
 }
 
+// The soft limit of a clock: no iteration starts after it. It is kept as a
+// distance from the deadline, so that it moves with the deadline.
+
+TEST(SearchPosition, NoIterationStartsAfterTheSoftLimit) {
+  // A minute to think, but the soft limit is the start: the first iteration
+  // alone runs, and the search ends by itself.
+  setup s = setupFromFen(kItalian);
+  Recorder recorder;
+  int score = 0;
+  searchLimits limits{INT_MAX, 60000, NO_NODE_LIMIT, nullptr, 0};
+  limits.softMargin = 60000;
+  const auto start = std::chrono::steady_clock::now();
+  const move best = limitedSearch(s, limits, &recorder, &score);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_EQ(engineSearch().interrupt, 0);
+  EXPECT_EQ(isLegal(best, s.board, s.lastMove), 1);
+  ASSERT_EQ(recorder.reports.size(), 1u);
+  EXPECT_EQ(recorder.reports[0].depth, 1);
+  EXPECT_EQ(score, recorder.reports[0].value) << "the last iteration was whole";
+}
+
+TEST(SearchPosition, SoftLimitWaitsForTheDeadline) {
+  // Without a deadline (a ponder search before "ponderhit") the soft limit
+  // ends nothing: the depth limit does.
+  setup s = setupFromFen(kItalian);
+  Recorder recorder;
+  int score = 0;
+  searchLimits limits{4, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
+  limits.softMargin = 1000;
+  limitedSearch(s, limits, &recorder, &score);
+  ASSERT_FALSE(recorder.reports.empty());
+  EXPECT_EQ(recorder.reports.back().depth, 4);
+}
+
+TEST(SearchPosition, SoftLimitMovesWithTheDeadline) {
+  // The first poll (in the second iteration) sets the deadline a minute and
+  // a half ahead, as "ponderhit" starts the clock: the soft limit, a minute
+  // and a half before it, is then already past, so the search ends after
+  // that iteration instead of going on to the depth limit.
+  setup s = setupFromFen(kItalian);
+  Recorder recorder;
+  recorder.moveDeadlineTo = getTime() + 90000;
+  int score = 0;
+  searchLimits limits{12, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
+  limits.softMargin = 90000;
+  limitedSearch(s, limits, &recorder, &score);
+  ASSERT_FALSE(recorder.reports.empty());
+  EXPECT_EQ(engineSearch().interrupt, 0);
+  EXPECT_LE(recorder.reports.back().depth, 3) << "the second iteration, once more if outside its window";
+}
+
 // A mate proven by a whole iteration ends a search that asked for it, for
 // the mating side and for the side being mated; the move kept is the one
 // the mating line starts with.

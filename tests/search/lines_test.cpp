@@ -176,6 +176,14 @@ TEST(LevelLimits, WeakerLevelsSearchShallowerForLessTimeWithMoreHandicap) {
   EXPECT_EQ(limitsAtLevel(tight, 19).maxDepth, 1);
   EXPECT_LE(limitsAtLevel(tight, 19).timeBudget, 5);
   EXPECT_EQ(limitsAtLevel({INT_MAX, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0}, 3).timeBudget, NO_TIME_LIMIT);
+  // Under a clock the soft limit shrinks with the hard one: a level never
+  // thinks past its own shorter deadline, and a soft limit stays one.
+  searchLimits clock = full;
+  clock.softMargin = 8000;  // the soft limit at 2000 ms of 10000
+  const searchLimits weak = limitsAtLevel(clock, 9);
+  EXPECT_EQ(weak.timeBudget, 10000 * 21 / 60);
+  EXPECT_EQ(weak.timeBudget - weak.softMargin, 2000 * 21 / 60);
+  EXPECT_EQ(limitsAtLevel(full, 9).softMargin, NO_SOFT_LIMIT);
   // Asked for a line count above the level's, the level keeps it.
   searchLimits many = full;
   many.lineCount = 9;
