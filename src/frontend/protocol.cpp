@@ -22,11 +22,6 @@ namespace {
 
 int startsWith(const char* line, const char* command) { return std::strncmp(line, command, std::strlen(command)) == 0; }
 
-int clampToInt(long long value) {
-  if (value < 0) return 0;
-  return value > INT_MAX ? INT_MAX : static_cast<int>(value);
-}
-
 // 1 once input has arrived (it is then queued) or has ended.
 int inputArrived(protocolState* s) { return s->readMore(&s->pendingInput, 0) > 0 || s->pendingInput.ended; }
 

@@ -170,6 +170,11 @@ void printBoard(const char* board) {
   std::printf("\n\n   A B C D E F G H\n");
 }
 
+int clampToInt(long long value) {
+  if (value < 0) return 0;
+  return value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
 std::string noticeText(const searchNotice& notice) {
   if (notice.kind == NOTICE_MATE_DETECTION) return "Check minimax mate detection";
   return "Illegal Move found in Hash!  Ply: " + std::to_string(notice.ply);

@@ -72,6 +72,10 @@ int leadingDigits(const char* text, long long* value);
 // writes *depth, or returns 0 and leaves it alone.
 int parseDepth(const char* text, int* depth);
 
+// A count read from a client as an int: negative ones as 0, larger ones
+// than an int holds as INT_MAX.
+int clampToInt(long long value);
+
 // ---- The search's diagnostics.
 
 // The words of a search notice ("Illegal Move found in Hash!  Ply: 3"), as

@@ -14,11 +14,9 @@
 #include "frontend/uci_search.h"
 #include "movegen/perft.h"
 #include "rules/check.h"
-#include "rules/legality.h"
 #include "search/driver.h"
 #include "search/time_manager.h"
 #include "state/make_move.h"
-#include "state/material.h"
 
 namespace engine {
 
@@ -45,8 +43,6 @@ void goPerft(const gameRecord& game, int depth) {
       perftDivide(board, game.lastMove, game.sideToMove, depth, findKings(board), printRootLeaves, nullptr);
   std::printf("\nNodes searched: %llu\n", static_cast<unsigned long long>(total));
 }
-
-int clampToInt(long long value) { return value > INT_MAX ? INT_MAX : value < 0 ? 0 : static_cast<int>(value); }
 
 }  // namespace
 
