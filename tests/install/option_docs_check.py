@@ -68,12 +68,12 @@ def main():
         print("no options in --help")
         return 1
     for where, found in (("README.md", from_readme(readme)), ("manual page", from_manpage(manpage))):
-        for name, spec in truth.items():
+        for name, row in truth.items():
             if name not in found:
                 print("%s: no row for %s" % (where, name))
                 wrong += 1
-            elif found[name] != spec:
-                print("%s: %s is %s, the program says %s" % (where, name, found[name], spec))
+            elif found[name] != row:
+                print("%s: %s is %s, the program says %s" % (where, name, found[name], row))
                 wrong += 1
         for name in found:
             if name not in truth:
