@@ -82,14 +82,21 @@ int addMove(lineGame* game, const lineRoot& root, const move& next, int* value, 
   return end;
 }
 
+// The table's move in the position the line has reached, when it keeps one
+// and the rules allow it there.
+int tableNext(lineGame* game, const transpositionTable* table, move* next) {
+  const int compact = table ? tableMove(*table, game->key) : NOVAL;
+  if (compact == NOVAL || !compactOnBoard(compact)) return 0;
+  *next = makeMoveFromCompact(compact, game->lastMove, game->board);
+  return isLegal(*next, game->board, game->lastMove);
+}
+
 // Carries the line on along the table's moves, into positions not met yet.
 int carryOn(lineGame* game, const lineRoot& root, int* value, searchLine* shown) {
   if (!root.table || findPosition(&game->seen, game->key) > 1) return LINE_GOES_ON;
   for (;;) {
-    const int compact = tableMove(*root.table, game->key);
-    if (compact == NOVAL || !compactOnBoard(compact)) return LINE_GOES_ON;
-    const move next = makeMoveFromCompact(compact, game->lastMove, game->board);
-    if (!isLegal(next, game->board, game->lastMove) || game->metBefore(next)) return LINE_GOES_ON;
+    move next;
+    if (!tableNext(game, root.table, &next) || game->metBefore(next)) return LINE_GOES_ON;
     const int end = addMove(game, root, next, value, shown);
     if (end != LINE_GOES_ON) return end < 0 ? LINE_GOES_ON : end;
   }
@@ -125,13 +132,10 @@ void addReply(const lineRoot& root, searchLine* line) {
   if (line->moveCount != 1) return;
   lineGame game(root);
   if (game.play(line->moves[0]) != LINE_GOES_ON) return;
-  const int compact = root.table ? tableMove(*root.table, game.key) : NOVAL;
-  if (compact != NOVAL && compactOnBoard(compact)) {
-    const move next = makeMoveFromCompact(compact, game.lastMove, game.board);
-    if (isLegal(next, game.board, game.lastMove)) {
-      line->moves[line->moveCount++] = next;
-      return;
-    }
+  move next;
+  if (tableNext(&game, root.table, &next)) {
+    line->moves[line->moveCount++] = next;
+    return;
   }
   move replies[MOVE_STACK_HEADROOM];
   int values[MOVE_STACK_HEADROOM];
