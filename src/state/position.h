@@ -1,6 +1,6 @@
 // The initial position. Positions from FEN text are read by setUpPosition
-// (frontend/setup_position.h); boards and moves are written as text by the
-// front ends (frontend/text.h).
+// (session/setup_position.h); boards and moves are written as text by the
+// front ends (session/text.h).
 #pragma once
 
 #include "state/records.h"

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "frontend/console.h"
-#include "frontend/input_queue.h"
-#include "frontend/prepare.h"
+#include "console/console.h"
+#include "session/input_queue.h"
+#include "session/engine.h"
 #include "fuzz/fuzz_support.h"
 #include "hash/history.h"
 #include "rules/legality.h"

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/protocol.h"
+#include "xboard/protocol.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/platform.h"
 #include "search/driver.h"

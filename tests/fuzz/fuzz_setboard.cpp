@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "frontend/prepare.h"
-#include "frontend/setup_position.h"
+#include "session/engine.h"
+#include "session/setup_position.h"
 #include "fuzz/fuzz_support.h"
 #include "hash/history.h"
 #include "rules/check.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/prepare.h"
+#include "session/engine.h"
 #include "platform/platform.h"
 #include "state/records.h"
 

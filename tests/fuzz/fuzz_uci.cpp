@@ -16,8 +16,8 @@
 #include <cstring>
 #include <string>
 
-#include "frontend/prepare.h"
-#include "frontend/uci.h"
+#include "session/engine.h"
+#include "uci/uci.h"
 #include "fuzz/fuzz_support.h"
 #include "hash/transposition.h"
 #include "platform/platform.h"

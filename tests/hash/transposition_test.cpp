@@ -12,7 +12,7 @@
 #include <ostream>
 #include <string>
 
-#include "frontend/prepare.h"
+#include "session/engine.h"
 #include "hash/transposition.h"
 #include "platform/platform.h"
 #include "support/setup.h"

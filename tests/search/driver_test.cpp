@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/prepare.h"
-#include "frontend/thinking.h"
+#include "session/engine.h"
+#include "console/console_thinking.h"
 #include "hash/history.h"
 #include "movegen/generate.h"
 #include "movegen/move_stack.h"
@@ -135,7 +135,7 @@ SearchResult search(setup& s, int maxDepth) {
   addPosition(&history, 0x6a09e667f3bcc908ull, 0);
   const std::string board = boardText(s.board);
   SearchResult result{};
-  const searchHooks hooks = thinkingHooks(nullptr);
+  const searchHooks hooks = consoleThinkingHooks();
   result.text = captureOutput([&] {
     result.best = buildTree(&engineSearch(), s.board, s.lastMove, maxDepth, s.side, &result.score, &history, &hooks,
                             searchMillis);
@@ -338,7 +338,7 @@ TEST_P(BuildTreeNoMove, ReturnsNoMoveAndLeavesTheBoard) {
   clearStack(&history);
   int score = 0;
   move best{};
-  const searchHooks hooks = thinkingHooks(nullptr);
+  const searchHooks hooks = consoleThinkingHooks();
   captureOutput([&] {
     best = buildTree(&engineSearch(), s.board, s.lastMove, 4, s.side, &score, &history, &hooks, searchMillis);
   });

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "frontend/prepare.h"
+#include "session/engine.h"
 #include "hash/history.h"
 #include "hash/zobrist.h"
 #include "movegen/move_stack.h"

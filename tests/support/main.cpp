@@ -1,7 +1,7 @@
 // Test entry point: the start-up tables are filled once, from a fixed seed.
 #include <gtest/gtest.h>
 
-#include "frontend/prepare.h"
+#include "session/engine.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "frontend/setup_position.h"
+#include "session/setup_position.h"
 #include "state/make_move.h"
 
 namespace engine::testing_support {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "frontend/input_queue.h"
+#include "session/input_queue.h"
 #include "state/material.h"
 #include "state/records.h"
 
