@@ -5,12 +5,12 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "session/engine.h"
-#include "session/setup_position.h"
-#include "session/text.h"
 #include "hash/history.h"
 #include "platform/platform.h"
 #include "search/driver.h"
+#include "session/engine.h"
+#include "session/setup_position.h"
+#include "session/text.h"
 #include "state/make_move.h"
 
 namespace engine {
@@ -32,7 +32,7 @@ const benchPosition BENCH_POSITIONS[BENCH_POSITION_COUNT] = {
 // clang-format on
 
 int runBench(int depth) {
-  prepareEngine(1);
+  chessEngine engine(1);
 
   // Anything the search says goes nowhere while it runs: the report is on
   // standard error, and standard output keeps only the last line.
@@ -54,9 +54,9 @@ int runBench(int depth) {
     int score = 0;
     const std::int64_t start = getTime();
     const move best =
-        buildTree(&engineSearch(), board, lastMove, depth, side, &score, &history, nullptr, NO_TIME_LIMIT);
+        buildTree(&engine.search(), board, lastMove, depth, side, &score, &history, nullptr, NO_TIME_LIMIT);
     const std::int64_t elapsed = getTime() - start;
-    const std::int64_t nodes = engineSearch().stack.nodes;
+    const std::int64_t nodes = engine.search().stack.nodes;
     totalNodes += nodes;
     std::fprintf(stderr, "%-14s depth %2d  nodes %12" PRId64 "  time %7" PRId64 " ms  best %s\n", p.name, depth, nodes,
                  elapsed, moveText(best, WITHOUT_PROMOTION).c_str());

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "app/bench.h"
-#include "session/options.h"
 #include "app/perft_command.h"
+#include "search/levels.h"
+#include "session/options.h"
 #include "session/text.h"
 #include "session/version.h"
-#include "search/levels.h"
 
 namespace engine {
 
@@ -21,12 +21,12 @@ constexpr const char* PERFT_USAGE = "vadav-talvo perft [--divide] <depth> [FEN]"
 // The usage on standard error after a line saying what was wrong: status 2.
 int refuse(const char* why, const char* word) {
   std::fprintf(stderr, "vadav-talvo: %s '%s'\n\n", why, word);
-  printUsage(stderr);
+  printUsage(stderr, optionDefaults());
   return 2;
 }
 
 // bench [depth]
-int benchCommand(int count, char** args) {
+int benchCommand(int count, char** args, const optionDefaults&) {
   int depth = BENCH_DEFAULT_DEPTH;
   if (count > 1) return refuse("bench takes one depth, not", args[1]);
   if (count == 1 && !parseDepth(args[0], &depth)) return refuse("bench depth must be 1 to 64, not", args[0]);
@@ -35,7 +35,7 @@ int benchCommand(int count, char** args) {
 
 // perft [--divide] <depth> [FEN]: the FEN may come as one argument or as its
 // separate fields.
-int perftCommand(int count, char** args) {
+int perftCommand(int count, char** args, const optionDefaults&) {
   int next = 0;
   const int divide = count > 0 && std::strcmp(args[0], "--divide") == 0;
   if (divide) ++next;
@@ -55,13 +55,13 @@ int perftCommand(int count, char** args) {
   return 0;
 }
 
-int helpCommand(int count, char** args) {
+int helpCommand(int count, char** args, const optionDefaults& defaults) {
   if (count > 0) return refuse("--help takes no arguments, not", args[0]);
-  printUsage(stdout);
+  printUsage(stdout, defaults);
   return 0;
 }
 
-int versionCommand(int count, char** args) {
+int versionCommand(int count, char** args, const optionDefaults&) {
   if (count > 0) return refuse("--version takes no arguments, not", args[0]);
   std::printf("%s\n", VADAV_TALVO_NAME);
   return 0;
@@ -69,8 +69,9 @@ int versionCommand(int count, char** args) {
 
 struct commandWord {
   const char* word;
-  const char* alias;                   // a second spelling, or nullptr
-  int (*run)(int count, char** args);  // gets the arguments after the word
+  const char* alias;  // a second spelling, or nullptr
+  // Gets the arguments after the word and the options' start-up values.
+  int (*run)(int count, char** args, const optionDefaults& defaults);
 };
 
 // Tried in this order; the first word that matches runs.
@@ -83,7 +84,7 @@ const commandWord commands[] = {
 
 }  // namespace
 
-int takeLevelArguments(int* count, char*** args) {
+int takeLevelArguments(int* count, char*** args, optionDefaults* defaults) {
   while (*count > 0) {
     const char* word = (*args)[0];
     const int skill = std::strcmp(word, "--skill") == 0;
@@ -92,11 +93,11 @@ int takeLevelArguments(int* count, char*** args) {
     long long value = 0;
     std::string refusal;
     const int readable = readDecimal((*args)[1], &value) && value >= 0 && value <= 100000;
-    if (!readable) return refuse(skill ? "--skill takes a level from 0 to 20, not" : "--elo takes a number, not",
-                                 (*args)[1]);
-    const int set = skill ? setStartupDefault("Skill Level", static_cast<int>(value), &refusal)
-                          : setStartupDefault("UCI_Elo", static_cast<int>(value), &refusal) &&
-                                setStartupDefault("UCI_LimitStrength", 1, &refusal);
+    if (!readable)
+      return refuse(skill ? "--skill takes a level from 0 to 20, not" : "--elo takes a number, not", (*args)[1]);
+    const int set = skill ? defaults->set("Skill Level", static_cast<int>(value), &refusal)
+                          : defaults->set("UCI_Elo", static_cast<int>(value), &refusal) &&
+                                defaults->set("UCI_LimitStrength", 1, &refusal);
     if (!set) return refuse((refusal + ", not").c_str(), (*args)[1]);
     *count -= 2;
     *args += 2;
@@ -104,7 +105,7 @@ int takeLevelArguments(int* count, char*** args) {
   return 0;
 }
 
-void printUsage(std::FILE* out) {
+void printUsage(std::FILE* out, const optionDefaults& defaults) {
   std::fprintf(out,
                "Usage: vadav-talvo [--skill LEVEL | --elo ELO] [COMMAND]\n"
                "\n"
@@ -130,7 +131,7 @@ void printUsage(std::FILE* out) {
                "\"option NAME=VALUE\" in xboard mode (a check is true/false in UCI, 1/0 in\n"
                "xboard; a button takes no value):\n",
                LEVEL_ELO[LOWEST_RATED_LEVEL], LEVEL_ELO[FULL_STRENGTH - 1], BENCH_DEFAULT_DEPTH);
-  printOptionHelp(out);
+  printOptionHelp(out, defaults);
   std::fprintf(out,
                "\n"
                "Manual: man 6 vadav-talvo (once installed)\n"
@@ -138,10 +139,10 @@ void printUsage(std::FILE* out) {
                VADAV_TALVO_DOCDIR);
 }
 
-int runCommandLine(int count, char** args) {
+int runCommandLine(int count, char** args, const optionDefaults& defaults) {
   for (const commandWord& c : commands) {
     if (std::strcmp(args[0], c.word) == 0 || (c.alias && std::strcmp(args[0], c.alias) == 0)) {
-      return c.run(count - 1, args + 1);
+      return c.run(count - 1, args + 1, defaults);
     }
   }
   return refuse("unknown argument", args[0]);

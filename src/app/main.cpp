@@ -8,16 +8,12 @@
 
 #include "app/command_line.h"
 #include "console/console.h"
-#include "session/engine.h"
-#include "xboard/protocol.h"
-#include "uci/uci.h"
 #include "platform/platform.h"
+#include "session/engine.h"
+#include "uci/uci.h"
+#include "xboard/protocol.h"
 
 namespace {
-
-// The protocol state holds a large input buffer: it lives for the whole run.
-engine::protocolState state;
-engine::uciSession uci;
 
 // After a first line "xboard": 1 when the next line that is not blank is
 // "uci", as GUIs that probe for the protocol send it. Waits for that line;
@@ -38,9 +34,10 @@ int uciFollowsXboard(engine::inputText* input) {
   }
 }
 
-int runUciMode(engine::inputText* input) {
-  engine::resetUciSession(&uci, input);
-  return engine::runUci(&uci);
+int runUciMode(engine::chessEngine* chess, engine::inputText* input) {
+  const auto uci = std::make_unique<engine::uciSession>();
+  engine::resetUciSession(uci.get(), chess, input);
+  return engine::runUci(uci.get());
 }
 
 }  // namespace
@@ -49,31 +46,35 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   int count = argc - 1;
   char** args = argv + 1;
-  if (const int status = engine::takeLevelArguments(&count, &args)) return status;
-  if (count > 0) return engine::runCommandLine(count, args);
-  engine::prepareEngine(static_cast<unsigned>(std::time(nullptr)));
+  engine::optionDefaults defaults;
+  if (const int status = engine::takeLevelArguments(&count, &args, &defaults)) return status;
+  if (count > 0) return engine::runCommandLine(count, args, defaults);
+  engine::chessEngine chess(static_cast<unsigned>(std::time(nullptr)), defaults);
 
   // A person at a terminal is greeted at once. Input from anything else is
   // an interface's until its first line says otherwise, however late that
   // line comes: no greeting may reach a protocol's stream.
-  engine::resetProtocol(&state);
-  engine::inputText& input = state.pendingInput;
+  // The protocol state holds a large input buffer, and whichever mode runs
+  // reads from it.
+  const auto state = std::make_unique<engine::protocolState>();
+  engine::resetProtocol(state.get(), &chess);
+  engine::inputText& input = state->pendingInput;
   if (engine::inputIsTerminal() && !engine::checkInput()) std::printf("Hello, please enter your name: \n");
   while (engine::firstLineLength(&input) == 0 && !input.ended) engine::readIntoQueue(&input);
 
   // A first line "uci" starts the UCI mode, the first line itself being its
   // first command.
   const int firstLength = engine::firstLineLength(&input);
-  if (engine::isUciLine(input.text, firstLength > 0 ? firstLength : input.length)) return runUciMode(&input);
+  if (engine::isUciLine(input.text, firstLength > 0 ? firstLength : input.length)) return runUciMode(&chess, &input);
 
   if (std::strncmp(input.text, "xboard", 6) == 0) {
     engine::ignoreInterrupts();
     if (uciFollowsXboard(&input)) {
       // Only blank lines stand between the two: the UCI loop skips them.
       engine::removeInput(&input, firstLength);
-      return runUciMode(&input);
+      return runUciMode(&chess, &input);
     }
-    return engine::runProtocol(&state);
+    return engine::runProtocol(state.get());
   }
 
   // The player's name: the first line, cut at its line end, at most 99 characters.
@@ -86,5 +87,5 @@ int main(int argc, char** argv) {
   playerName[length] = '\0';
   const int firstLine = engine::firstLineLength(&input);
   engine::removeInput(&input, firstLine > 0 ? firstLine : input.length);
-  return engine::runConsoleGame(playerName, &input);
+  return engine::runConsoleGame(&chess, playerName, &input);
 }

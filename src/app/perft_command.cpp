@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "movegen/perft.h"
 #include "session/engine.h"
 #include "session/setup_position.h"
 #include "session/text.h"
-#include "movegen/perft.h"
 #include "state/make_move.h"
 
 namespace engine {
@@ -21,7 +21,8 @@ void printRootMove(const move& m, std::uint64_t leaves, void*) {
 }  // namespace
 
 int runPerft(const char* fen, int depth, int divide) {
-  prepareEngine(1);
+  // The generators walk the move vectors the engine builds.
+  const chessEngine engine(1);
   char board[64];
   move lastMove{};
   char side = 'W';

@@ -1,18 +1,18 @@
 // The console dialogue: prompts, banners and move entry.
 #include "console/console.h"
-#include "session/engine.h"
 
 #include <climits>
 #include <cstdio>
 
-#include "session/game_record.h"
-#include "session/options.h"
-#include "session/text.h"
 #include "console/console_thinking.h"
 #include "rules/check.h"
 #include "rules/legality.h"
 #include "search/driver.h"
 #include "search/time_manager.h"
+#include "session/engine.h"
+#include "session/game_record.h"
+#include "session/options.h"
+#include "session/text.h"
 #include "state/make_move.h"
 #include "state/position.h"
 
@@ -107,12 +107,12 @@ int getMove(char* board, move lastMove, const char* playerName, char humanSide, 
   }
 }
 
-int runConsoleGame(const char* playerName, inputText* input) {
+int runConsoleGame(chessEngine* engine, const char* playerName, inputText* input) {
   gameRecord game;
   newGame(&game);
   // The console has no option commands: the level is the one the command line set.
   engineOptions options;
-  resetOptions(&options);
+  resetOptions(&options, engine->defaults());
   const int level = playingLevel(options);
 
   std::printf("Hi, %s! What side would you like to control?\nPlease enter W for white or B for black: ", playerName);
@@ -135,7 +135,7 @@ int runConsoleGame(const char* playerName, inputText* input) {
       searchLimits limits{INT_MAX, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
       applyTimePlan(planTime(clockInputs{}), &limits);
       limits.level = level;
-      chosen = searchPosition(&engineSearch(), game.board, game.lastMove, game.sideToMove, limits, &score,
+      chosen = searchPosition(&engine->search(), game.board, game.lastMove, game.sideToMove, limits, &score,
                               &game.positions, &hooks);
       if (isNoMove(chosen)) return 0;
     } else if (!getMove(game.board, game.lastMove, playerName, humanSide, input, &chosen)) {

@@ -7,9 +7,12 @@
 
 namespace engine {
 
-// Plays one game. `input` holds what was read after the player's name.
-// Returns the exit status (0) when the game is over or the input ends.
-int runConsoleGame(const char* playerName, inputText* input);
+class chessEngine;
+
+// Plays one game on `engine`. `input` holds what was read after the
+// player's name. Returns the exit status (0) when the game is over or the
+// input ends.
+int runConsoleGame(chessEngine* engine, const char* playerName, inputText* input);
 
 // Asks the player for a legal move until one comes. Returns 0 when the
 // input ends before that.

@@ -1,61 +1,38 @@
-// Fills the start-up tables in their fixed order.
+// Making the engine: the start-up tables in their fixed order, then the
+// table, the search and its team.
 #include "session/engine.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 #include "hash/zobrist.h"
 #include "platform/platform.h"
-#include "rules/game_end.h"
 #include "rules/vectors.h"
 #include "search/driver.h"
 #include "search/threads.h"
 
 namespace engine {
 
-namespace {
-
-// Made on first use, which prepareEngine is, and kept until the program ends.
-struct preparedEngine {
-  transpositionTable table;
-  randomSource random;
-  std::unique_ptr<searchState> search;
-  std::unique_ptr<searchTeam> team;  // the search's helpers: Threads less one
-};
-
-preparedEngine& prepared() {
-  static preparedEngine engine;
-  return engine;
-}
-
-}  // namespace
-
-void prepareEngine(unsigned seed) {
-  preparedEngine& engine = prepared();
-  engine.random = randomSource(seed);
-  fillZobrist(engine.random);
+chessEngine::chessEngine(unsigned seed, const optionDefaults& defaults) : random_(seed), defaults_(defaults) {
+  fillZobrist(random_);
   buildMoveVectors();
-  useTableMemory(&engine.table, {obtainTableMemory, releaseTableMemory});
-  if (!resizeTransposition(&engine.table, DEFAULT_TABLE_MEGABYTES)) {
+  useTableMemory(&table_, {obtainTableMemory, releaseTableMemory});
+  if (!resizeTransposition(&table_, DEFAULT_TABLE_MEGABYTES)) {
     // Nothing can search without a table.
     std::fprintf(stderr, "no memory for the transposition table\n");
     std::abort();
   }
-  if (engine.team) engine.team->resize(0);
-  engine.search = makeSearchState(&engine.table, engine.random);
-  engine.team = std::make_unique<searchTeam>(&engine.table);
-  engine.search->team = engine.team.get();
+  search_ = makeSearchState(&table_, random_);
+  team_ = std::make_unique<searchTeam>(&table_);
+  search_->team = team_.get();
 }
 
-transpositionTable& engineTable() { return prepared().table; }
+// The team, made last, goes first: its helpers are joined before the search
+// and the table they use.
+chessEngine::~chessEngine() = default;
 
-searchState& engineSearch() { return *prepared().search; }
+void chessEngine::setThreads(int threads) { team_->resize(threads - 1); }
 
-const randomSource& engineRandom() { return prepared().random; }
-
-void setEngineThreads(int threads) { prepared().team->resize(threads - 1); }
-
-int engineThreads() { return prepared().team->size() + 1; }
+int chessEngine::threads() const { return team_->size() + 1; }
 
 }  // namespace engine

@@ -1,36 +1,65 @@
-// One-time preparation of the engine's start-up tables, and the engine's own
-// transposition table and search object, which every mode uses for the run.
+// The engine: what lives for the run of the program and every mode uses —
+// the transposition table its searches share, the random stream, the search
+// object and its helper threads, and the options' start-up values. main
+// makes one and hands it to the mode the first input chooses; tests and
+// tools make their own.
 #pragma once
+
+#include <array>
+#include <memory>
 
 #include "hash/random.h"
 #include "hash/transposition.h"
 #include "search/search_state.h"
+#include "session/options.h"
 
 namespace engine {
 
-// Fills the Zobrist keys from a random stream seeded with `seed`, builds
-// the move vectors and gives the engine's table its
-// start-up size (DEFAULT_TABLE_MEGABYTES, from the platform's memory), in
-// that order; the engine's search object then draws on where the keys left
-// the stream. The program passes the time of day; tests and tools pass a
-// constant so that their runs repeat. Called again, it starts the search
-// object afresh and empties the table.
-void prepareEngine(unsigned seed);
+class searchTeam;
 
-// The table the engine's searches share, sized by the Hash option and the
-// xboard memory command.
-transpositionTable& engineTable();
-
-// The engine's search object; it searches over engineTable().
-searchState& engineSearch();
-
-// The random stream as prepareEngine left it, for further search objects.
-const randomSource& engineRandom();
-
-// Threads the engine's searches use: 1 (the start-up value) searches alone,
-// more add helpers beside it over the same table. Only between searches.
+// Threads a search may run on: 1 searches alone, more add helpers beside it
+// over the same table.
 inline constexpr int MAX_THREADS = 256;
-void setEngineThreads(int threads);
-int engineThreads();
+
+class chessEngine {
+ public:
+  // Fills the Zobrist keys from a random stream seeded with `seed`, builds
+  // the move vectors and gives the table its start-up size
+  // (DEFAULT_TABLE_MEGABYTES, from the platform's memory), in that order;
+  // the search object then draws on where the keys left the stream. The
+  // program passes the time of day; tests and tools pass a constant so that
+  // their runs repeat. The keys and vectors are the run's read-only tables:
+  // a second engine seeded alike (tests make several) builds the same ones.
+  // The options start at `defaults`.
+  explicit chessEngine(unsigned seed, const optionDefaults& defaults = optionDefaults());
+  ~chessEngine();
+  chessEngine(const chessEngine&) = delete;
+  chessEngine& operator=(const chessEngine&) = delete;
+
+  // The table the searches share, sized by the Hash option and the xboard
+  // memory command.
+  transpositionTable& table() { return table_; }
+
+  // The search object; it searches over table().
+  searchState& search() { return *search_; }
+
+  // The random stream as the keys left it, for further search objects.
+  const randomSource& random() const { return random_; }
+
+  // Threads the searches use, from 1 to MAX_THREADS. Only between searches.
+  void setThreads(int threads);
+  int threads() const;
+
+  // The value each option starts at: its row's default unless the command
+  // line gave another.
+  const optionDefaults& defaults() const { return defaults_; }
+
+ private:
+  transpositionTable table_;
+  randomSource random_;
+  std::unique_ptr<searchState> search_;
+  std::unique_ptr<searchTeam> team_;  // the search's helpers: Threads less one
+  const optionDefaults defaults_;
+};
 
 }  // namespace engine

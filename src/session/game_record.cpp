@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "session/setup_position.h"
 #include "hash/zobrist.h"
 #include "rules/game_end.h"
 #include "rules/legality.h"
+#include "session/setup_position.h"
 #include "state/make_move.h"
 #include "state/position.h"
 

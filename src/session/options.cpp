@@ -1,18 +1,18 @@
 // The option table and the text of its every face.
 #include "session/options.h"
 
-#include "session/engine.h"
-#include "session/text.h"
 #include "hash/transposition.h"
 #include "search/levels.h"
+#include "session/engine.h"
+#include "session/text.h"
 
 namespace engine {
 
 namespace {
 
 // The table takes the largest power of two that fits, and keeps that size.
-int resizeTable(engineOptions*, int* megabytes, const char** why) {
-  transpositionTable& table = engineTable();
+int resizeTable(chessEngine* engine, int* megabytes, const char** why) {
+  transpositionTable& table = engine->table();
   if (!resizeTransposition(&table, *megabytes)) {
     *why = transpositionFailure(table);
     return 0;
@@ -21,13 +21,13 @@ int resizeTable(engineOptions*, int* megabytes, const char** why) {
   return 1;
 }
 
-int setThreads(engineOptions*, int* threads, const char**) {
-  setEngineThreads(*threads);
+int setThreads(chessEngine* engine, int* threads, const char**) {
+  engine->setThreads(*threads);
   return 1;
 }
 
-int clearTable(engineOptions*, int*, const char**) {
-  clearTransposition(&engineTable());
+int clearTable(chessEngine* engine, int*, const char**) {
+  clearTransposition(&engine->table());
   return 1;
 }
 
@@ -58,20 +58,7 @@ const optionRow rows[] = {
 
 constexpr int ROWS = sizeof rows / sizeof rows[0];
 
-// The start-up value of each row: its default unless the command line gave another.
-struct startupDefaults {
-  int value[ROWS];
-  startupDefaults() {
-    for (int i = 0; i < ROWS; ++i) value[i] = rows[i].defaultValue;
-  }
-};
-
-startupDefaults& defaults() {
-  static startupDefaults kept;
-  return kept;
-}
-
-int defaultOf(const optionRow& row) { return defaults().value[&row - rows]; }
+static_assert(ROWS <= MAX_OPTION_ROWS);
 
 // The range a row takes, in the words of a refusal.
 std::string takes(const optionRow& row, optionFace face) {
@@ -91,15 +78,13 @@ const optionRow* findOption(const std::string& name) {
   return nullptr;
 }
 
-void resetOptions(engineOptions* o) {
-  for (const optionRow& row : rows) {
-    if (row.value) o->*row.value = defaultOf(row);
-  }
+optionDefaults::optionDefaults() : value_{} {
+  for (int i = 0; i < ROWS; ++i) value_[i] = rows[i].defaultValue;
 }
 
-int playingLevel(const engineOptions& o) { return o.limitStrength ? levelForElo(o.elo) : o.skillLevel; }
+int optionDefaults::of(const optionRow& row) const { return value_[&row - rows]; }
 
-int setStartupDefault(const std::string& name, int value, std::string* refusal) {
+int optionDefaults::set(const std::string& name, int value, std::string* refusal) {
   const optionRow* row = findOption(name);
   if (!row || !row->value) {
     *refusal = "no option '" + echo(name) + "' keeps a value";
@@ -109,17 +94,25 @@ int setStartupDefault(const std::string& name, int value, std::string* refusal) 
     *refusal = std::string(row->name) + " takes " + takes(*row, UCI_FACE);
     return 0;
   }
-  defaults().value[row - rows] = value;
+  value_[row - rows] = value;
   return 1;
 }
 
-int applyOption(engineOptions* o, const optionRow& row, int value, const char** why) {
-  if (row.apply && !row.apply(o, &value, why)) return 0;
+void resetOptions(engineOptions* o, const optionDefaults& defaults) {
+  for (const optionRow& row : rows) {
+    if (row.value) o->*row.value = defaults.of(row);
+  }
+}
+
+int playingLevel(const engineOptions& o) { return o.limitStrength ? levelForElo(o.elo) : o.skillLevel; }
+
+int applyOption(chessEngine* engine, engineOptions* o, const optionRow& row, int value, const char** why) {
+  if (row.apply && !row.apply(engine, &value, why)) return 0;
   if (row.value) o->*row.value = value;
   return 1;
 }
 
-int setOptionText(engineOptions* o, const optionRow& row, const std::string& text, optionFace face,
+int setOptionText(chessEngine* engine, engineOptions* o, const optionRow& row, const std::string& text, optionFace face,
                   std::string* refusal) {
   // 1. The value as the face writes it.
   long long value = 0;
@@ -137,42 +130,42 @@ int setOptionText(engineOptions* o, const optionRow& row, const std::string& tex
 
   // 2. What the option does with it.
   const char* why = "";
-  if (applyOption(o, row, static_cast<int>(value), &why)) return 1;
+  if (applyOption(engine, o, row, static_cast<int>(value), &why)) return 1;
   *refusal = std::string(row.name) + (row.value ? " stays at " + std::to_string(o->*row.value) : std::string()) +
              (row.unit ? " " + std::string(row.unit) : std::string()) + ": " + why;
   return 0;
 }
 
-void printUciOptions() {
+void printUciOptions(const optionDefaults& defaults) {
   for (const optionRow& row : rows) {
     std::printf("option name %s type ", row.name);
     switch (row.kind) {
-      case SPIN_OPTION: std::printf("spin default %d min %d max %d\n", defaultOf(row), row.low, row.high); break;
-      case CHECK_OPTION: std::printf("check default %s\n", defaultOf(row) ? "true" : "false"); break;
+      case SPIN_OPTION: std::printf("spin default %d min %d max %d\n", defaults.of(row), row.low, row.high); break;
+      case CHECK_OPTION: std::printf("check default %s\n", defaults.of(row) ? "true" : "false"); break;
       case BUTTON_OPTION: std::printf("button\n"); break;
     }
   }
 }
 
-void printXboardOptions() {
+void printXboardOptions(const optionDefaults& defaults) {
   for (const optionRow& row : rows) {
     std::printf("feature option=\"%s ", row.name);
     switch (row.kind) {
-      case SPIN_OPTION: std::printf("-spin %d %d %d\"\n", defaultOf(row), row.low, row.high); break;
-      case CHECK_OPTION: std::printf("-check %d\"\n", defaultOf(row)); break;
+      case SPIN_OPTION: std::printf("-spin %d %d %d\"\n", defaults.of(row), row.low, row.high); break;
+      case CHECK_OPTION: std::printf("-check %d\"\n", defaults.of(row)); break;
       case BUTTON_OPTION: std::printf("-button\"\n"); break;
     }
   }
 }
 
-void printOptionHelp(std::FILE* out) {
+void printOptionHelp(std::FILE* out, const optionDefaults& defaults) {
   for (const optionRow& row : rows) {
     char kind[48];
     switch (row.kind) {
       case SPIN_OPTION:
-        std::snprintf(kind, sizeof kind, "spin %d-%d, default %d", row.low, row.high, defaultOf(row));
+        std::snprintf(kind, sizeof kind, "spin %d-%d, default %d", row.low, row.high, defaults.of(row));
         break;
-      case CHECK_OPTION: std::snprintf(kind, sizeof kind, "check, default %s", defaultOf(row) ? "on" : "off"); break;
+      case CHECK_OPTION: std::snprintf(kind, sizeof kind, "check, default %s", defaults.of(row) ? "on" : "off"); break;
       case BUTTON_OPTION: std::snprintf(kind, sizeof kind, "button"); break;
     }
     std::fprintf(out, "  %-18s %-28s %s\n", row.name, kind, row.help);

@@ -5,11 +5,15 @@
 // that reads that field.
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <span>
 #include <string>
 
 namespace engine {
+
+class chessEngine;
+struct optionRow;
 
 // The options' values as one front end keeps them. A front end reads an
 // option by its field; only the table's rows write them.
@@ -28,12 +32,26 @@ struct engineOptions {
 // else Skill Level.
 int playingLevel(const engineOptions& o);
 
-// Gives the option named `name` a start-up value other than its row's
-// default, as the command line does, for every front end that resets its
-// options afterwards and in every listing. Returns 0 with the reason in
-// *refusal when the option is unknown or the value out of its range (then
-// saying what the option takes).
-int setStartupDefault(const std::string& name, int value, std::string* refusal);
+// Room for the table's rows in the records kept by row.
+inline constexpr int MAX_OPTION_ROWS = 32;
+
+// The value each option starts at: its row's default unless the command
+// line gave another, for every front end that resets its options and in
+// every listing.
+class optionDefaults {
+ public:
+  optionDefaults();  // every row's default
+
+  int of(const optionRow& row) const;
+
+  // Gives the option named `name` the start-up value `value`. Returns 0 with
+  // the reason in *refusal when the option is unknown or keeps no value, or
+  // the value is out of its range (then saying what the option takes).
+  int set(const std::string& name, int value, std::string* refusal);
+
+ private:
+  std::array<int, MAX_OPTION_ROWS> value_;
+};
 
 inline constexpr int MOVE_OVERHEAD_DEFAULT = 50;
 inline constexpr int MOVE_OVERHEAD_MAX = 5000;
@@ -50,10 +68,10 @@ struct optionRow {
   int defaultValue, low, high;  // a check runs from 0 to 1; a button has none
   const char* unit;             // a spin's unit in words ("MB", "ms"), or null
   int engineOptions::*value;    // the field that keeps the value; null for a button
-  // What giving the option a value does beyond keeping it; may be null.
-  // Returns 0 to refuse, with the reason in *why, and the old value stays.
-  // It may change *value to the one it took.
-  int (*apply)(engineOptions* o, int* value, const char** why);
+  // What giving the option a value does to the engine beyond keeping it;
+  // may be null. Returns 0 to refuse, with the reason in *why, and the old
+  // value stays. It may change *value to the one it took.
+  int (*apply)(chessEngine* engine, int* value, const char** why);
   const char* help;  // a few words for --help
 };
 
@@ -63,9 +81,9 @@ std::span<const optionRow> optionTable();
 // The row whose name is `name` but for the case of letters, or null.
 const optionRow* findOption(const std::string& name);
 
-// Every kept value at its row's default. Applies nothing: the engine starts
+// Every kept value at its start-up value. Applies nothing: the engine starts
 // with its table at the default size.
-void resetOptions(engineOptions* o);
+void resetOptions(engineOptions* o, const optionDefaults& defaults);
 
 // How a protocol writes an option's value: a check is "true" or "false" in
 // UCI and "1" or "0" in xboard; a spin is a decimal in both.
@@ -74,22 +92,22 @@ enum optionFace { UCI_FACE, XBOARD_FACE };
 // Gives `row` the value written in `text` (ignored for a button). Returns
 // 1, or 0 with one line in *refusal saying why (a value out of range or
 // unreadable, or one the option could not take); the old value then stays.
-int setOptionText(engineOptions* o, const optionRow& row, const std::string& text, optionFace face,
+int setOptionText(chessEngine* engine, engineOptions* o, const optionRow& row, const std::string& text, optionFace face,
                   std::string* refusal);
 
 // Gives `row` the number `value` without checking its range: the row's
 // apply alone decides. Returns 1, or 0 with the reason in *why.
-int applyOption(engineOptions* o, const optionRow& row, int value, const char** why);
+int applyOption(chessEngine* engine, engineOptions* o, const optionRow& row, int value, const char** why);
 
 // "option name Hash type spin default 32 min 1 max 65536" and the like, a
-// line per row.
-void printUciOptions();
+// line per row, each with its start-up value as the default.
+void printUciOptions(const optionDefaults& defaults);
 
 // feature option="Hash -spin 32 1 65536" and the like, a line per row.
-void printXboardOptions();
+void printXboardOptions(const optionDefaults& defaults);
 
-// A line per row for --help: the name, the kind, the range and default, and
-// what it does.
-void printOptionHelp(std::FILE* out);
+// A line per row for --help: the name, the kind, the range and start-up
+// value, and what it does.
+void printOptionHelp(std::FILE* out, const optionDefaults& defaults);
 
 }  // namespace engine

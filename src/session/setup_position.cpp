@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "session/text.h"
 #include "rules/check.h"
+#include "session/text.h"
 
 namespace engine {
 

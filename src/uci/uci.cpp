@@ -5,17 +5,19 @@
 // millisecond whether to stop (uci/uci_input.h).
 #include "uci/uci.h"
 
+#include "session/engine.h"
+
 #include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 
+#include "search/search_hooks.h"
 #include "session/text.h"
+#include "session/version.h"
+#include "state/make_move.h"
 #include "uci/uci_go.h"
 #include "uci/uci_report.h"
-#include "session/version.h"
-#include "search/search_hooks.h"
-#include "state/make_move.h"
 
 namespace engine {
 
@@ -26,10 +28,10 @@ constexpr const char* ENGINE_AUTHOR = "the Vadav-Talvo developers";
 // ---- Command handlers: each takes the words after its command word and
 // returns 0 only for "quit".
 
-int identify(uciSession*, const char*) {
+int identify(uciSession* s, const char*) {
   std::printf("id name %s\n", VADAV_TALVO_NAME);
   std::printf("id author %s\n", ENGINE_AUTHOR);
-  printUciOptions();
+  printUciOptions(s->engine->defaults());
   std::printf("uciok\n");
   return 1;
 }
@@ -69,7 +71,7 @@ int setOption(uciSession* s, const char* arguments) {
     return 1;
   }
   std::string refusal;
-  if (!setOptionText(&s->options, *row, value, UCI_FACE, &refusal)) infoString(refusal);
+  if (!setOptionText(s->engine, &s->options, *row, value, UCI_FACE, &refusal)) infoString(refusal);
   return 1;
 }
 
@@ -179,9 +181,10 @@ int isUciLine(const char* line, int length) {
   return end - start == 3 && std::strncmp(line + start, "uci", 3) == 0;
 }
 
-void resetUciSession(uciSession* s, inputText* input) {
+void resetUciSession(uciSession* s, chessEngine* engine, inputText* input) {
+  s->engine = engine;
   newGame(&s->game);
-  resetOptions(&s->options);
+  resetOptions(&s->options, engine->defaults());
   s->input = input;
   s->readMore = readStandardInput;
   s->depthCap = INT_MAX;

@@ -12,7 +12,10 @@
 
 namespace engine {
 
+class chessEngine;
+
 struct uciSession {
+  chessEngine* engine;  // the table, the search and the options' start-up values
   gameRecord game;
   // The option table's values. "Ponder" is only kept: the client decides
   // when to ponder. "Move Overhead" is kept back on every move.
@@ -60,9 +63,10 @@ void reportUnknownCommand(const char* line);
 // it is legal in the game's position, with its record in *record.
 int readUciMove(gameRecord* game, const std::string& text, move* record);
 
-// The start: the initial position, default options, reading from standard
-// input into `input` (which may already hold lines).
-void resetUciSession(uciSession* s, inputText* input);
+// The start: the initial position, the options at the engine's start-up
+// values, reading from standard input into `input` (which may already hold
+// lines).
+void resetUciSession(uciSession* s, chessEngine* engine, inputText* input);
 
 // Handles one line (without its line end). Returns 0 after "quit", else 1.
 int handleUciLine(uciSession* s, const char* line);

@@ -5,18 +5,18 @@
 #include <cstdio>
 #include <cstring>
 
-#include "session/options.h"
-#include "session/engine.h"
-#include "session/text.h"
-#include "uci/uci.h"
-#include "uci/uci_input.h"
-#include "uci/uci_report.h"
-#include "uci/uci_search.h"
 #include "movegen/perft.h"
 #include "rules/check.h"
 #include "search/driver.h"
 #include "search/time_manager.h"
+#include "session/engine.h"
+#include "session/options.h"
+#include "session/text.h"
 #include "state/make_move.h"
+#include "uci/uci.h"
+#include "uci/uci_input.h"
+#include "uci/uci_report.h"
+#include "uci/uci_search.h"
 
 namespace engine {
 
@@ -183,7 +183,7 @@ int goCommand(uciSession* s, const char* arguments) {
   hooks.notice = uciNotice;
   hooks.frontEnd = &search;
   int score = NOVAL;
-  const move best = searchPosition(&engineSearch(), s->game.board, s->game.lastMove, side, limits, &score,
+  const move best = searchPosition(&s->engine->search(), s->game.board, s->game.lastMove, side, limits, &score,
                                    &s->game.positions, &hooks);
 
   // 3. An infinite or ponder search that ended by itself waits for its
@@ -203,7 +203,8 @@ int goCommand(uciSession* s, const char* arguments) {
   const int lineShown = search.hasPlayed && sameSquares(search.playedLine.moves[0], best);
   if (lineShown) {
     char text[1024];
-    formatInfo(text, sizeof text, search.played, search.playedLine, search.summary.nodes, search.summary.elapsed);
+    formatInfo(text, sizeof text, search.played, search.playedLine, search.summary.nodes, search.summary.elapsed,
+               sessionHashfull(*s));
     std::printf("%s\n", text);
   }
   char bestText[MOVE_TEXT_SIZE], replyText[MOVE_TEXT_SIZE];

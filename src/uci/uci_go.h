@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "session/game_record.h"
 #include "search/time_manager.h"
+#include "session/game_record.h"
 
 namespace engine {
 

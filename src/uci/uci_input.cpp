@@ -1,10 +1,10 @@
 // Lines that arrive during a UCI search, read without blocking the search.
 #include "uci/uci_input.h"
 
+#include "platform/platform.h"
 #include "session/input_queue.h"
 #include "uci/uci.h"
 #include "uci/uci_search.h"
-#include "platform/platform.h"
 
 namespace engine {
 

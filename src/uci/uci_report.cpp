@@ -5,12 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "hash/transposition.h"
 #include "session/engine.h"
 #include "session/text.h"
+#include "state/make_move.h"
+#include "uci/uci.h"
 #include "uci/uci_go.h"
 #include "uci/uci_search.h"
-#include "hash/transposition.h"
-#include "state/make_move.h"
 
 namespace engine {
 
@@ -29,17 +30,17 @@ int writeScore(char* out, int capacity, int value) {
 }
 
 void formatInfo(char* out, int capacity, const iterationReport& report, const searchLine& line, std::int64_t nodes,
-                std::int64_t elapsed) {
+                std::int64_t elapsed, int hashfull) {
   char score[32];
   writeScore(score, sizeof score, report.value);
   const char* bound = !report.outsideWindow ? "" : report.belowWindow ? " upperbound" : " lowerbound";
   const std::int64_t nps = nodes * 1000 / (elapsed > 0 ? elapsed : 1);
   char rank[24] = "";
   if (report.lineCount > 1) std::snprintf(rank, sizeof rank, " multipv %d", report.lineRank);
-  int length = std::snprintf(
-      out, static_cast<size_t>(capacity),
-      "info depth %d seldepth %d%s score %s%s nodes %" PRId64 " nps %" PRId64 " hashfull %d time %" PRId64 " pv ",
-      report.depth, report.selDepth, rank, score, bound, nodes, nps, transpositionPermill(engineTable()), elapsed);
+  int length = std::snprintf(out, static_cast<size_t>(capacity),
+                             "info depth %d seldepth %d%s score %s%s nodes %" PRId64 " nps %" PRId64
+                             " hashfull %d time %" PRId64 " pv ",
+                             report.depth, report.selDepth, rank, score, bound, nodes, nps, hashfull, elapsed);
   if (length < 0 || length >= capacity) return;
   // Appends a move, after a space unless it is the first; 0 when it does not fit.
   auto append = [&](const move& record, int first) {
@@ -59,13 +60,16 @@ void formatInfo(char* out, int capacity, const iterationReport& report, const se
   }
 }
 
-void uciIterationDone(const iterationReport& report, void* /*frontEnd*/) {
+int sessionHashfull(const uciSession& s) { return transpositionPermill(s.engine->table()); }
+
+void uciIterationDone(const iterationReport& report, void* frontEnd) {
   // A short search shows only exact values: a value outside the window is
   // searched again at once, and its bound would only flash past (or be
   // taken for the score). The line before "bestmove" is the move played.
   if (report.outsideWindow && report.elapsed < UCI_BOUND_LINES_AFTER) return;
   char text[1024];
-  formatInfo(text, sizeof text, report, *report.line, report.nodes, report.elapsed);
+  formatInfo(text, sizeof text, report, *report.line, report.nodes, report.elapsed,
+             sessionHashfull(*static_cast<const uciSearch*>(frontEnd)->session));
   std::printf("%s\n", text);
 }
 

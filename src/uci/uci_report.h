@@ -10,6 +10,8 @@
 
 namespace engine {
 
+struct uciSession;
+
 // Prints "info string <text>".
 void infoString(const std::string& text);
 
@@ -19,12 +21,15 @@ void infoString(const std::string& text);
 // the centipawns it stands for.
 int writeScore(char* out, int capacity, int value);
 
-// Writes the info line of an iteration, with the nodes and time given, into
-// `out` without its line end: depth, seldepth, score (and bound), nodes,
-// nps, hashfull, time, and the line from the best move on, cut where it no
-// longer fits.
+// Writes the info line of an iteration, with the nodes, time and table
+// filling (per mille) given, into `out` without its line end: depth,
+// seldepth, score (and bound), nodes, nps, hashfull, time, and the line
+// from the best move on, cut where it no longer fits.
 void formatInfo(char* out, int capacity, const iterationReport& report, const searchLine& line, std::int64_t nodes,
-                std::int64_t elapsed);
+                std::int64_t elapsed, int hashfull);
+
+// How full the table of the session's engine is, per mille, as "hashfull" says it.
+int sessionHashfull(const uciSession& s);
 
 // The report hooks; `frontEnd` is the uciSearch of the running "go".
 // An iteration prints its info line and is kept as the last report.

@@ -7,14 +7,14 @@
 #include <cstring>
 #include <string>
 
-#include "session/options.h"
-#include "session/engine.h"
-#include "xboard/protocol_game.h"
-#include "session/text.h"
-#include "xboard/thinking.h"
-#include "session/version.h"
 #include "platform/platform.h"
 #include "search/driver.h"
+#include "session/engine.h"
+#include "session/options.h"
+#include "session/text.h"
+#include "session/version.h"
+#include "xboard/protocol_game.h"
+#include "xboard/thinking.h"
 
 namespace engine {
 
@@ -56,13 +56,15 @@ void searchForSideToMove(protocolState* s) {
     limits.lineCount = s->options.lineCount;
     limits.maxDepth = INT_MAX;
   }
-  searchPosition(&engineSearch(), game.board, game.lastMove, game.sideToMove, limits, &score, &game.positions, &hooks);
+  searchPosition(&s->engine->search(), game.board, game.lastMove, game.sideToMove, limits, &score, &game.positions,
+                 &hooks);
   keepHint(s, reported);
 }
 
 }  // namespace
 
-void resetProtocol(protocolState* s) {
+void resetProtocol(protocolState* s, chessEngine* engine) {
+  s->engine = engine;
   newGame(&s->game);
   s->engineSide = 'B';
   s->opponentSide = 'W';
@@ -77,7 +79,7 @@ void resetProtocol(protocolState* s) {
   s->icsMode = 0;
   s->computerOpponent = 0;
   s->maxDepth = INT_MAX;
-  resetOptions(&s->options);
+  resetOptions(&s->options, engine->defaults());
   s->movesPerControl = NOT_SET;
   s->controlTime = CLOCK_UNKNOWN;
   s->increment = 0;
@@ -230,7 +232,7 @@ int onProtover(protocolState* s, const char*) {
   std::printf(
       "feature usermove=1 setboard=1 colors=0 time=1 draw=0 sigint=0 sigterm=0 reuse=1 ics=1 ping=1 "
       "analyze=1 myname=\"" VADAV_TALVO_NAME "\" name=1 variants=\"normal\" memory=1 nps=0 smp=1\n");
-  printXboardOptions();
+  printXboardOptions(s->engine->defaults());
   std::printf("feature done=1\n");
   s->protoverSeen = 1;
   return 1;
@@ -387,7 +389,7 @@ int onMemory(protocolState* s, const char* line) {
   const long long current = s->options.hashMegabytes;
   if (megabytes >= current && megabytes < 2 * current) return 1;
   const char* why = "";
-  if (!applyOption(&s->options, hash, static_cast<int>(megabytes), &why)) {
+  if (!applyOption(s->engine, &s->options, hash, static_cast<int>(megabytes), &why)) {
     std::printf("tellusererror Hash table not resized to %lld MB: %s\n", megabytes, why);
   }
   return 1;
@@ -397,7 +399,7 @@ int onMemory(protocolState* s, const char* line) {
 int onCores(protocolState* s, const char* line) {
   const optionRow& threads = *findOption("Threads");
   std::string refusal;
-  if (!setOptionText(&s->options, threads, std::to_string(lineNumber(line)), XBOARD_FACE, &refusal)) {
+  if (!setOptionText(s->engine, &s->options, threads, std::to_string(lineNumber(line)), XBOARD_FACE, &refusal)) {
     std::printf("tellusererror %s\n", refusal.c_str());
   }
   return 1;
@@ -416,7 +418,7 @@ int onOption(protocolState* s, const char* line) {
     return 1;
   }
   std::string refusal;
-  if (!setOptionText(&s->options, *row, valueText, XBOARD_FACE, &refusal)) {
+  if (!setOptionText(s->engine, &s->options, *row, valueText, XBOARD_FACE, &refusal)) {
     std::printf("tellusererror %s\n", refusal.c_str());
   }
   return 1;

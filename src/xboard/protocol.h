@@ -2,15 +2,15 @@
 // time-control commands tell the time manager.
 #pragma once
 
-#include "xboard/protocol_state.h"
 #include "search/time_manager.h"
+#include "xboard/protocol_state.h"
 
 namespace engine {
 
-// A fresh state: every field at its start value, the initial position,
-// the engine on Black, a game in progress, nothing pending, input from
-// standard input.
-void resetProtocol(protocolState* s);
+// A fresh state for `engine`: every field at its start value, the initial
+// position, the engine on Black, a game in progress, nothing pending, input
+// from standard input.
+void resetProtocol(protocolState* s, chessEngine* engine);
 
 // Runs the loop on input already queued in s->pendingInput (the line that
 // chose the protocol first, which is dropped) and whatever s->readMore

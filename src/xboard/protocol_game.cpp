@@ -1,20 +1,20 @@
 // Moves and results of the protocol game, in the protocol's words.
 #include "xboard/protocol_game.h"
-#include "session/engine.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "session/options.h"
-#include "xboard/protocol.h"
-#include "session/text.h"
-#include "xboard/thinking.h"
 #include "hash/zobrist.h"
 #include "platform/platform.h"
 #include "rules/legality.h"
 #include "search/driver.h"
+#include "session/engine.h"
+#include "session/options.h"
+#include "session/text.h"
 #include "state/make_move.h"
+#include "xboard/protocol.h"
+#include "xboard/thinking.h"
 
 namespace engine {
 
@@ -60,8 +60,8 @@ int hintFor(protocolState* s, move* hint) {
   int score = 0;
   const searchHooks silent{nullptr, nullptr, nullptr, nullptr, nullptr};
   const searchLimits limits{s->maxDepth, HINT_SEARCH_MS, NO_NODE_LIMIT, nullptr, 0};
-  *hint = searchPosition(&engineSearch(), game.board, game.lastMove, game.sideToMove, limits, &score, &game.positions,
-                         &silent);
+  *hint = searchPosition(&s->engine->search(), game.board, game.lastMove, game.sideToMove, limits, &score,
+                         &game.positions, &silent);
   return !isNoMove(*hint);
 }
 
@@ -128,7 +128,7 @@ void engineMove(protocolState* s) {
   limits.lineCount = s->options.lineCount;
   limits.level = playingLevel(s->options);
   const std::int64_t started = getTime();
-  const move best = searchPosition(&engineSearch(), game.board, game.lastMove, game.sideToMove, limits, &score,
+  const move best = searchPosition(&s->engine->search(), game.board, game.lastMove, game.sideToMove, limits, &score,
                                    &game.positions, &hooks);
   s->thoughtInGame += getTime() - started;
   ++s->movesInGame;

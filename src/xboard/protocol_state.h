@@ -17,8 +17,11 @@ inline constexpr long long CLOCK_UNKNOWN =
     -1;  // engineClock before a "time" in this game, controlTime before a "level"
 
 // resetProtocol gives every field its start value.
+class chessEngine;
+
 struct protocolState {
-  gameRecord game;  // the position, its side to move, the moves and the repetition history
+  chessEngine* engine;  // the table, the search and the options' start-up values
+  gameRecord game;      // the position, its side to move, the moves and the repetition history
   char engineSide;
   char opponentSide;
   int forceMode;

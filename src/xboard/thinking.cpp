@@ -6,10 +6,10 @@
 #include <string>
 
 #include "session/input_queue.h"
-#include "xboard/poll.h"
 #include "session/text.h"
 #include "session/thinking_text.h"
 #include "state/make_move.h"
+#include "xboard/poll.h"
 
 namespace engine {
 

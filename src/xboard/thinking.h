@@ -2,8 +2,8 @@
 // xboard loop lends itself to the search.
 #pragma once
 
-#include "session/input_queue.h"
 #include "search/search_hooks.h"
+#include "session/input_queue.h"
 
 namespace engine {
 

@@ -8,12 +8,12 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "session/input_queue.h"
-#include "session/engine.h"
 #include "fuzz/fuzz_support.h"
 #include "hash/history.h"
 #include "rules/legality.h"
 #include "search/driver.h"
+#include "session/engine.h"
+#include "session/input_queue.h"
 #include "state/make_move.h"
 #include "state/position.h"
 
@@ -85,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      "getMove gave a promotion outside q, r, b, n");
     } else {
       int score = 0;
-      chosen = buildTree(&engineSearch(), board, lastMove, REPLY_DEPTH, sideToMove, &score, &positions, nullptr,
-                         NO_TIME_LIMIT);
+      chosen = buildTree(&engine::fuzzing::fuzzEngine().search(), board, lastMove, REPLY_DEPTH, sideToMove, &score,
+                         &positions, nullptr, NO_TIME_LIMIT);
       if (isNoMove(chosen)) return 0;
     }
     executeMove(board, chosen);

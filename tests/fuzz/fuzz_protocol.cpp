@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "xboard/protocol.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/platform.h"
 #include "search/driver.h"
+#include "xboard/protocol.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::prepareOnce();
   quietInput();
   static protocolState* s = new protocolState;  // about a megabyte: never on the stack
-  resetProtocol(s);
+  resetProtocol(s, &engine::fuzzing::fuzzEngine());
 
   // The queued input is what arrives before the end of input.
   searchInput during;

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "session/engine.h"
-#include "session/setup_position.h"
 #include "fuzz/fuzz_support.h"
 #include "hash/history.h"
 #include "rules/check.h"
 #include "rules/legality.h"
 #include "search/driver.h"
+#include "session/engine.h"
+#include "session/setup_position.h"
 
 namespace {
 
@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   positionHistory history;
   clearStack(&history);
   int score = 0;
-  const move best =
-      buildTree(&engineSearch(), board, lastMove, SEARCH_DEPTH, side, &score, &history, nullptr, NO_TIME_LIMIT);
+  const move best = buildTree(&engine::fuzzing::fuzzEngine().search(), board, lastMove, SEARCH_DEPTH, side, &score,
+                              &history, nullptr, NO_TIME_LIMIT);
   fuzzing::check(std::memcmp(before, board, sizeof before) == 0, "the search changed the board");
   if (isNoMove(best)) return 0;
   fuzzing::check(best.fromFile >= 0 && best.fromFile < 8 && best.fromRank >= 0 && best.fromRank < 8 &&

@@ -11,21 +11,25 @@
 #include <string>
 #include <vector>
 
-#include "session/engine.h"
 #include "platform/platform.h"
+#include "session/engine.h"
 #include "state/records.h"
 
 namespace engine::fuzzing {
 
-// Prepares the tables once per process with a fixed seed, so that a replay
-// repeats the run that found an input; the engine's printing goes to /dev/null.
-inline void prepareOnce() {
-  static int prepared = 0;
-  if (prepared) return;
-  prepared = 1;
-  prepareEngine(1);
-  if (!std::freopen("/dev/null", "w", stdout)) std::abort();
+// The engine of the fuzz run, made once per process with a fixed seed, so
+// that a replay repeats the run that found an input; the engine's printing
+// goes to /dev/null. It lives until the process ends.
+inline chessEngine& fuzzEngine() {
+  static chessEngine* const made = [] {
+    chessEngine* fresh = new chessEngine(1);
+    if (!std::freopen("/dev/null", "w", stdout)) std::abort();
+    return fresh;
+  }();
+  return *made;
 }
+
+inline void prepareOnce() { fuzzEngine(); }
 
 // A broken invariant: the fuzzer (or the replay) stops on the input.
 inline void check(int holds, const char* what) {

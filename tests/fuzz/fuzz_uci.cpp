@@ -16,11 +16,11 @@
 #include <cstring>
 #include <string>
 
-#include "session/engine.h"
-#include "uci/uci.h"
 #include "fuzz/fuzz_support.h"
 #include "hash/transposition.h"
 #include "platform/platform.h"
+#include "session/engine.h"
+#include "uci/uci.h"
 
 namespace {
 
@@ -62,8 +62,8 @@ void checkSession(const engine::uciSession* s) {
   check(
       s->input->length >= 0 && s->input->length <= engine::PENDING_CAPACITY && s->input->text[s->input->length] == '\0',
       "the input queue lost its bounds");
-  check(engine::engineTable().megabytes >= engine::MIN_TABLE_MEGABYTES &&
-            engine::engineTable().megabytes <= static_cast<long long>(LARGEST_TABLE >> 20),
+  check(engine::fuzzing::fuzzEngine().table().megabytes >= engine::MIN_TABLE_MEGABYTES &&
+            engine::fuzzing::fuzzEngine().table().megabytes <= static_cast<long long>(LARGEST_TABLE >> 20),
         "the table has a size it should not have");
 }
 
@@ -76,13 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quietInput();
   if (firstRun) {
     firstRun = 0;
-    useTableMemory(&engineTable(), tableMemory{smallTablesOnly, releaseTable});
-    if (!resizeTransposition(&engineTable(), DEFAULT_TABLE_MEGABYTES)) std::abort();
+    useTableMemory(&engine::fuzzing::fuzzEngine().table(), tableMemory{smallTablesOnly, releaseTable});
+    if (!resizeTransposition(&engine::fuzzing::fuzzEngine().table(), DEFAULT_TABLE_MEGABYTES)) std::abort();
   }
   static inputText* input = new inputText;  // about a megabyte: never on the stack
   static uciSession* s = new uciSession;
   clearInput(input);
-  resetUciSession(s, input);
+  resetUciSession(s, &engine::fuzzing::fuzzEngine(), input);
   s->readMore = readUntilEmpty;
   s->depthCap = SEARCH_DEPTH;
   s->timeCap = SEARCH_MILLIS;
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int n = text ? std::atoi(text) : 1;
     return n >= 1 && n <= MAX_THREADS ? n : 1;
   }();
-  setEngineThreads(threads);
+  engine::fuzzing::fuzzEngine().setThreads(threads);
   s->options.threads = threads;
 
   std::vector<std::string> duringLines;
@@ -111,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkSession(s);
   drainInput();
   // Every run starts from the table size a new process has.
-  if (engineTable().megabytes != DEFAULT_TABLE_MEGABYTES &&
-      !resizeTransposition(&engineTable(), DEFAULT_TABLE_MEGABYTES)) {
+  if (engine::fuzzing::fuzzEngine().table().megabytes != DEFAULT_TABLE_MEGABYTES &&
+      !resizeTransposition(&engine::fuzzing::fuzzEngine().table(), DEFAULT_TABLE_MEGABYTES)) {
     std::abort();
   }
   return 0;

@@ -12,9 +12,9 @@
 #include <ostream>
 #include <string>
 
-#include "session/engine.h"
 #include "hash/transposition.h"
 #include "platform/platform.h"
+#include "support/engine.h"
 #include "support/setup.h"
 
 namespace engine {
@@ -418,9 +418,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TableSizes, testing::ValuesIn(kSizes),
                          [](const auto& info) { return std::to_string(info.param.asked) + "MiB"; });
 
 TEST_F(TableSize, StartsAtThirtyTwoMegabytes) {
-  // The engine's table as prepareEngine leaves it, the one every node count was taken with.
-  EXPECT_EQ(engineTable().megabytes, 32);
-  EXPECT_EQ(engineTable().mask, (1u << 20) - 1);
+  // The engine's table as a new engine has it, the one every node count was taken with.
+  EXPECT_EQ(testEngine().table().megabytes, 32);
+  EXPECT_EQ(testEngine().table().mask, (1u << 20) - 1);
   // A table nobody has sized holds nothing and answers nothing.
   transpositionTable empty;
   EXPECT_EQ(empty.slots, nullptr);

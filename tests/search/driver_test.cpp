@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "session/engine.h"
 #include "console/console_thinking.h"
 #include "hash/history.h"
 #include "movegen/generate.h"
@@ -21,6 +20,7 @@
 #include "rules/legality.h"
 #include "search/driver.h"
 #include "state/make_move.h"
+#include "support/engine.h"
 #include "support/setup.h"
 
 namespace engine {
@@ -137,8 +137,8 @@ SearchResult search(setup& s, int maxDepth) {
   SearchResult result{};
   const searchHooks hooks = consoleThinkingHooks();
   result.text = captureOutput([&] {
-    result.best = buildTree(&engineSearch(), s.board, s.lastMove, maxDepth, s.side, &result.score, &history, &hooks,
-                            searchMillis);
+    result.best = buildTree(&testEngine().search(), s.board, s.lastMove, maxDepth, s.side, &result.score, &history,
+                            &hooks, searchMillis);
   });
   EXPECT_EQ(boardText(s.board), board);
   EXPECT_EQ(history.base, 3);
@@ -209,7 +209,7 @@ TEST(BuildTree, MateInOneFromTheFirstIteration) {
   }
   EXPECT_EQ(r.output.summaryDepth, 4);
   // The line of the last iteration is published for the next search.
-  const moveStack& stack = engineSearch().stack;
+  const moveStack& stack = testEngine().search().stack;
   ASSERT_GE(stack.PVline.moveCount, 1);
   EXPECT_EQ(moveText(stack.PVline.moves[0]), "a1a8");
   EXPECT_EQ(stack.PVlinecompact[0], 7);  // a1 (0, 0) to a8 (0, 7)
@@ -340,7 +340,7 @@ TEST_P(BuildTreeNoMove, ReturnsNoMoveAndLeavesTheBoard) {
   move best{};
   const searchHooks hooks = consoleThinkingHooks();
   captureOutput([&] {
-    best = buildTree(&engineSearch(), s.board, s.lastMove, 4, s.side, &score, &history, &hooks, searchMillis);
+    best = buildTree(&testEngine().search(), s.board, s.lastMove, 4, s.side, &score, &history, &hooks, searchMillis);
   });
   EXPECT_EQ(isNoMove(best), 1) << moveText(best);
   EXPECT_EQ(boardText(s.board), board);
@@ -455,7 +455,8 @@ move limitedSearch(setup& s, const searchLimits& limits, Recorder* recorder, int
   clearStack(&history);
   const searchHooks hooks = recorder->hooks();
   const std::string board = boardText(s.board);
-  const move best = searchPosition(&engineSearch(), s.board, s.lastMove, s.side, limits, score, &history, &hooks);
+  const move best =
+      searchPosition(&testEngine().search(), s.board, s.lastMove, s.side, limits, score, &history, &hooks);
   EXPECT_EQ(boardText(s.board), board);
   EXPECT_EQ(history.top, 2);
   return best;
@@ -476,7 +477,7 @@ TEST(SearchPosition, ReportsEveryIterationInOrderWithTheLineItSearched) {
   EXPECT_EQ(moveText(last.best), moveText(best));
   EXPECT_EQ(moveText(recorder.lines.back().moves[0]), moveText(best));
   // The line of the last finished iteration is kept for the front end.
-  EXPECT_EQ(moveText(engineSearch().stack.PVline.moves[0]), moveText(best));
+  EXPECT_EQ(moveText(testEngine().search().stack.PVline.moves[0]), moveText(best));
   for (std::size_t i = 0; i < recorder.reports.size(); ++i) {
     const iterationReport& r = recorder.reports[i];
     EXPECT_GE(r.selDepth, r.depth) << "iteration " << i;
@@ -495,9 +496,9 @@ TEST(SearchPosition, NodeLimitEndsTheSearchSoonAfterTheCount) {
   int score = 0;
   const move best = limitedSearch(s, {INT_MAX, NO_TIME_LIMIT, 20000, nullptr, 0}, &recorder, &score);
   EXPECT_EQ(isLegal(best, s.board, s.lastMove), 1);
-  EXPECT_GE(engineSearch().stack.nodes, 20000);
-  EXPECT_LT(engineSearch().stack.nodes, 20000 + 2000) << "the count is checked at every move of an inner node";
-  EXPECT_EQ(engineSearch().interrupt, 1);
+  EXPECT_GE(testEngine().search().stack.nodes, 20000);
+  EXPECT_LT(testEngine().search().stack.nodes, 20000 + 2000) << "the count is checked at every move of an inner node";
+  EXPECT_EQ(testEngine().search().interrupt, 1);
 }
 
 TEST(SearchPosition, RootMovesLimitWhatTheRootPlays) {
@@ -527,7 +528,7 @@ TEST(SearchPosition, StopPollEndsAnUnlimitedSearch) {
   int score = 0;
   const move best = limitedSearch(s, {INT_MAX, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0}, &recorder, &score);
   EXPECT_EQ(recorder.polls, 50);
-  EXPECT_EQ(engineSearch().interrupt, 1);
+  EXPECT_EQ(testEngine().search().interrupt, 1);
   EXPECT_EQ(isLegal(best, s.board, s.lastMove), 1);
 }
 
@@ -541,7 +542,7 @@ TEST(SearchPosition, PollCanBringTheDeadlineForward) {
   const auto start = std::chrono::steady_clock::now();
   const move best = limitedSearch(s, {INT_MAX, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0}, &recorder, &score);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-  EXPECT_EQ(engineSearch().interrupt, 0);
+  EXPECT_EQ(testEngine().search().interrupt, 0);
   EXPECT_EQ(isLegal(best, s.board, s.lastMove), 1);
   ASSERT_FALSE(recorder.reports.empty());
   EXPECT_LE(recorder.reports.back().depth, 2) << "the iteration that first polled ran out of time";
@@ -561,7 +562,7 @@ TEST(SearchPosition, NoIterationStartsAfterTheSoftLimit) {
   const auto start = std::chrono::steady_clock::now();
   const move best = limitedSearch(s, limits, &recorder, &score);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-  EXPECT_EQ(engineSearch().interrupt, 0);
+  EXPECT_EQ(testEngine().search().interrupt, 0);
   EXPECT_EQ(isLegal(best, s.board, s.lastMove), 1);
   ASSERT_EQ(recorder.reports.size(), 1u);
   EXPECT_EQ(recorder.reports[0].depth, 1);
@@ -594,7 +595,7 @@ TEST(SearchPosition, SoftLimitMovesWithTheDeadline) {
   limits.softMargin = 90000;
   limitedSearch(s, limits, &recorder, &score);
   ASSERT_FALSE(recorder.reports.empty());
-  EXPECT_EQ(engineSearch().interrupt, 0);
+  EXPECT_EQ(testEngine().search().interrupt, 0);
   EXPECT_LE(recorder.reports.back().depth, 3) << "the second iteration, once more if outside its window";
 }
 

@@ -8,7 +8,6 @@
 #include <ostream>
 #include <string>
 
-#include "session/engine.h"
 #include "hash/history.h"
 #include "hash/zobrist.h"
 #include "movegen/move_stack.h"
@@ -16,6 +15,7 @@
 #include "search/driver.h"
 #include "search/minimax.h"
 #include "state/make_move.h"
+#include "support/engine.h"
 #include "support/setup.h"
 
 namespace engine {
@@ -38,7 +38,7 @@ int searchEngineMove(setup& s, const move& m, int depth, positionHistory* histor
   nodeLines line;
   line.order.moveCount = line.value.moveCount = 0;
   int score = 12345;
-  const auto search = makeSearchState(&engineTable(), engineRandom());
+  const auto search = makeSearchState(&testEngine().table(), testEngine().random());
   searchContext ctx = makeSearchContext(search.get(), s.board, s.side, &data, getTime() + 600000, nullptr);
   miniMax(&ctx, m, search->stack.movelist, search->stack.sortvallist, -1, 1, depth, -INT_MAX, INT_MAX, nullptr, &score,
           rootKey, history, 2 * depth, &line);
@@ -215,7 +215,7 @@ TEST(MiniMaxClock, PastDeadlineGivesNoValue) {
   nodeLines line;
   line.order.moveCount = line.value.moveCount = 0;
   int score = 0;
-  const auto search = makeSearchState(&engineTable(), engineRandom());
+  const auto search = makeSearchState(&testEngine().table(), testEngine().random());
   searchContext ctx = makeSearchContext(search.get(), s.board, 'W', &data, getTime() - 1, nullptr);
   miniMax(&ctx, moveFromText("f1b5", s), search->stack.movelist, search->stack.sortvallist, -1, 1, 3, -INT_MAX, INT_MAX,
           nullptr, &score, rootKey, &history, 6, &line);

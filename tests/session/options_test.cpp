@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "session/input_queue.h"
-#include "session/options.h"
-#include "session/engine.h"
-#include "xboard/protocol.h"
-#include "uci/uci.h"
 #include "hash/transposition.h"
 #include "platform/platform.h"
 #include "search/levels.h"
+#include "session/input_queue.h"
+#include "session/options.h"
+#include "support/engine.h"
 #include "support/setup.h"
+#include "uci/uci.h"
+#include "xboard/protocol.h"
 
 namespace engine {
 namespace {
@@ -50,7 +50,8 @@ void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
 
 // A filled stretch of the table, for the button to empty.
 void fillTable() {
-  for (unsigned key = 1; key <= 400; ++key) recordHash(engineTable(), 1, key, 1, 1, BOUND_EXACT, 'W', 0, 0, nullptr);
+  for (unsigned key = 1; key <= 400; ++key)
+    recordHash(testEngine().table(), 1, key, 1, 1, BOUND_EXACT, 'W', 0, 0, nullptr);
 }
 
 // clang-format off
@@ -59,7 +60,7 @@ const OptionCase kOptionCases[] = {
      "option name Hash type spin default 32 min 1 max 65536",
      "feature option=\"Hash -spin 32 1 65536\"",
      "  Hash               spin 1-65536, default 32     transposition table size in MB",
-     [](const engineOptions& o) { return o.hashMegabytes == engineTable().megabytes ? o.hashMegabytes : -1; }, 32,
+     [](const engineOptions& o) { return o.hashMegabytes == testEngine().table().megabytes ? o.hashMegabytes : -1; }, 32,
      "setoption name Hash value 16", 16,
      "option Hash=100", 64,
      "setoption name Hash value 0", "info string Hash takes a number of MB from 1 to 65536, not '0'\n",
@@ -68,7 +69,7 @@ const OptionCase kOptionCases[] = {
      "option name Clear Hash type button",
      "feature option=\"Clear Hash -button\"",
      "  Clear Hash         button                       empties the transposition table",
-     [](const engineOptions&) { return transpositionPermill(engineTable()); }, 400,
+     [](const engineOptions&) { return transpositionPermill(testEngine().table()); }, 400,
      "setoption name Clear Hash", 0,
      "option Clear Hash", 0,
      nullptr, nullptr, nullptr, nullptr},
@@ -96,7 +97,7 @@ const OptionCase kOptionCases[] = {
      "option name Threads type spin default 1 min 1 max 256",
      "feature option=\"Threads -spin 1 1 256\"",
      "  Threads            spin 1-256, default 1        threads that search, sharing the table",
-     [](const engineOptions& o) { return o.threads == engineThreads() ? o.threads : -1; }, 1,
+     [](const engineOptions& o) { return o.threads == testEngine().threads() ? o.threads : -1; }, 1,
      "setoption name Threads value 2", 2,
      "option Threads=4", 4,
      "setoption name Threads value 0",
@@ -162,7 +163,7 @@ std::vector<std::string> linesStarting(const std::string& text, const std::strin
 std::string helpText() {
   std::FILE* file = std::tmpfile();
   if (!file) return "";
-  printUsage(file);
+  printUsage(file, optionDefaults());
   std::rewind(file);
   std::string text;
   for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
@@ -174,16 +175,16 @@ std::string helpText() {
 class OptionFaces : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(resizeTransposition(&engineTable(), DEFAULT_TABLE_MEGABYTES), 1);
+    ASSERT_EQ(resizeTransposition(&testEngine().table(), DEFAULT_TABLE_MEGABYTES), 1);
     input_ = std::make_unique<inputText>();
     clearInput(input_.get());
     session_ = std::make_unique<uciSession>();
-    resetUciSession(session_.get(), input_.get());
+    resetUciSession(session_.get(), &testEngine(), input_.get());
     xboard_ = std::make_unique<protocolState>();
-    resetProtocol(xboard_.get());
+    resetProtocol(xboard_.get(), &testEngine());
     xboard_->protoverSeen = 1;  // the option command is the newer protocol's
   }
-  void TearDown() override { ASSERT_EQ(resizeTransposition(&engineTable(), DEFAULT_TABLE_MEGABYTES), 1); }
+  void TearDown() override { ASSERT_EQ(resizeTransposition(&testEngine().table(), DEFAULT_TABLE_MEGABYTES), 1); }
 
   std::string uci(const std::string& line) {
     return captureOutput([&] { EXPECT_EQ(handleUciLine(session_.get(), line.c_str()), 1); });
@@ -288,25 +289,25 @@ TEST_F(OptionFaces, NamesInAnyCaseAndRefusals) {
   // A button acts whatever value comes with it.
   fillTable();
   EXPECT_EQ(uci("setoption name Clear Hash value 3"), "");
-  EXPECT_EQ(transpositionPermill(engineTable()), 0);
+  EXPECT_EQ(transpositionPermill(testEngine().table()), 0);
   fillTable();
   EXPECT_EQ(xboard("option Clear Hash=3"), "");
-  EXPECT_EQ(transpositionPermill(engineTable()), 0);
+  EXPECT_EQ(transpositionPermill(testEngine().table()), 0);
   EXPECT_EQ(findOption("Clear"), nullptr);
 }
 
 void* noMemory(std::size_t) { return nullptr; }
 
 TEST_F(OptionFaces, ATableThatCannotGrowKeepsItsSize) {
-  useTableMemory(&engineTable(), {noMemory, releaseTableMemory});
+  useTableMemory(&testEngine().table(), {noMemory, releaseTableMemory});
   const std::string uciReply = uci("setoption name Hash value 256");
   const std::string xboardReply = xboard("option Hash=256");
-  useTableMemory(&engineTable(), {obtainTableMemory, releaseTableMemory});
+  useTableMemory(&testEngine().table(), {obtainTableMemory, releaseTableMemory});
   EXPECT_EQ(uciReply, "info string Hash stays at 32 MB: not enough memory\n");
   EXPECT_EQ(xboardReply, "tellusererror Hash stays at 32 MB: not enough memory\n");
   EXPECT_EQ(session_->options.hashMegabytes, 32);
   EXPECT_EQ(xboard_->options.hashMegabytes, 32);
-  EXPECT_EQ(engineTable().megabytes, 32);
+  EXPECT_EQ(testEngine().table().megabytes, 32);
 }
 
 }  // namespace

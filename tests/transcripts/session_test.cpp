@@ -220,7 +220,8 @@ void PrintTo(const DialectCase& c, std::ostream* os) { *os << c.name; }
 const std::string FEATURES = "~feature usermove=1 .*";
 const std::string OPTIONS = "*feature option=.*";
 const std::string DONE = "feature done=1";
-const std::string CECP_LINE = "[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ [a-h][1-8][a-h][1-8][qrbn]?( [a-h][1-8][a-h][1-8][qrbn]?)*[!?]?";
+const std::string CECP_LINE =
+    "[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ [a-h][1-8][a-h][1-8][qrbn]?( [a-h][1-8][a-h][1-8][qrbn]?)*[!?]?";
 
 // 1 when `actual` from `from` on matches `expected` from `at` on.
 int linesMatch(const std::vector<std::string>& expected, std::size_t at, const std::vector<std::string>& actual,

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "session/input_queue.h"
-#include "session/engine.h"
-#include "uci/uci.h"
 #include "hash/transposition.h"
+#include "session/input_queue.h"
+#include "support/engine.h"
 #include "support/setup.h"
+#include "uci/uci.h"
 
 namespace engine::testing_support {
 
@@ -21,11 +21,11 @@ class UciLines : public testing::Test {
     input_ = std::make_unique<inputText>();
     clearInput(input_.get());
     session_ = std::make_unique<uciSession>();
-    resetUciSession(session_.get(), input_.get());
+    resetUciSession(session_.get(), &testEngine(), input_.get());
     // Searches read only what the test queues.
     session_->readMore = noMoreInput;
   }
-  void TearDown() override { ASSERT_EQ(resizeTransposition(&engineTable(), DEFAULT_TABLE_MEGABYTES), 1); }
+  void TearDown() override { ASSERT_EQ(resizeTransposition(&testEngine().table(), DEFAULT_TABLE_MEGABYTES), 1); }
 
   std::string handle(const std::string& line) {
     return captureOutput([&] { EXPECT_EQ(handleUciLine(session_.get(), line.c_str()), 1); });

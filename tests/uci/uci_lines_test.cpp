@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/bench.h"
-#include "session/game_record.h"
-#include "uci/uci.h"
 #include "rules/game_end.h"
+#include "session/game_record.h"
 #include "support/setup.h"
+#include "uci/uci.h"
 #include "uci_lines_fixture.h"
 
 namespace engine {

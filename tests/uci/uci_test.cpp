@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "session/input_queue.h"
-#include "session/engine.h"
-#include "uci/uci.h"
-#include "uci/uci_go.h"
-#include "uci/uci_report.h"
 #include "hash/history.h"
 #include "hash/transposition.h"
 #include "search/driver.h"
+#include "session/input_queue.h"
 #include "state/make_move.h"
+#include "support/engine.h"
 #include "support/setup.h"
+#include "uci/uci.h"
+#include "uci/uci_go.h"
+#include "uci/uci_report.h"
 #include "uci_lines_fixture.h"
 
 namespace engine {
@@ -314,7 +314,7 @@ TEST_F(UciLines, OptionsByNameInAnyCase) {
   EXPECT_EQ(handle("setoption name PONDER value true"), "");
   EXPECT_EQ(session_->options.ponder, 1);
   EXPECT_EQ(handle("setoption name Hash value 3"), "");
-  EXPECT_EQ(engineTable().megabytes, 2);  // rounded down to a power of two
+  EXPECT_EQ(testEngine().table().megabytes, 2);  // rounded down to a power of two
   EXPECT_EQ(handle("setoption name Clear Hash"), "");
 }
 
@@ -339,7 +339,7 @@ TEST_F(UciLines, BadOptionsChangeNothing) {
     EXPECT_NE(printed.find(c.says), std::string::npos) << c.line << " printed " << printed;
     EXPECT_EQ(session_->options.moveOverhead, MOVE_OVERHEAD_DEFAULT);
     EXPECT_EQ(session_->options.ponder, 0);
-    EXPECT_EQ(engineTable().megabytes, DEFAULT_TABLE_MEGABYTES);
+    EXPECT_EQ(testEngine().table().megabytes, DEFAULT_TABLE_MEGABYTES);
   }
 }
 
@@ -428,12 +428,12 @@ TEST_F(UciLines, ShortSearchShowsNoBoundLines) {
   searchHooks hooks{};
   hooks.iterationDone = noteEarlyBound;
   hooks.frontEnd = &earlyBound;
-  clearTransposition(&engineTable());
-  searchPosition(&engineSearch(), s.board, s.lastMove, 'W', searchLimits{3, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0},
-                 &score, &history, &hooks);
+  clearTransposition(&testEngine().table());
+  searchPosition(&testEngine().search(), s.board, s.lastMove, 'W',
+                 searchLimits{3, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0}, &score, &history, &hooks);
   ASSERT_EQ(earlyBound, 1);
 
-  clearTransposition(&engineTable());
+  clearTransposition(&testEngine().table());
   handle(std::string("position fen ") + fen);
   const std::string printed = handle("go depth 3");
   std::istringstream lines(printed);

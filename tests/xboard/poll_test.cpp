@@ -17,16 +17,16 @@
 #include <thread>
 #include <vector>
 
-#include "session/input_queue.h"
-#include "xboard/poll.h"
-#include "session/engine.h"
-#include "xboard/thinking.h"
 #include "hash/history.h"
 #include "movegen/move_stack.h"
 #include "platform/platform.h"
 #include "rules/legality.h"
 #include "search/driver.h"
+#include "session/input_queue.h"
+#include "support/engine.h"
 #include "support/setup.h"
+#include "xboard/poll.h"
+#include "xboard/thinking.h"
 
 namespace engine {
 namespace {
@@ -280,7 +280,8 @@ TEST_F(PipeInput, QuestionMarkEndsAnAnalysis) {
   xboardInput input{queue_.get(), 1, readStandardInput};
   const searchHooks hooks = xboardThinkingHooks(&input);
   const std::string out = captureOutput([&] {
-    best = buildTree(&engineSearch(), s.board, s.lastMove, INT_MAX, 'W', &score, &history, &hooks, NO_TIME_LIMIT);
+    best =
+        buildTree(&testEngine().search(), s.board, s.lastMove, INT_MAX, 'W', &score, &history, &hooks, NO_TIME_LIMIT);
   });
   stopped.set_value();
   watchdog.join();
@@ -291,7 +292,7 @@ TEST_F(PipeInput, QuestionMarkEndsAnAnalysis) {
   EXPECT_EQ(lines.summaryDepth, 2);
   EXPECT_EQ(score, NOVAL);
   EXPECT_EQ(isLegal(best, s.board, s.lastMove), 1);
-  EXPECT_EQ(engineSearch().interrupt, 1);
+  EXPECT_EQ(testEngine().search().interrupt, 1);
   EXPECT_EQ(queued(*queue_), "?\n");
   EXPECT_EQ(testing_support::boardText(s.board), board);
   EXPECT_EQ(history.top, 2);
@@ -308,11 +309,11 @@ TEST_F(PipeInput, EasyDoesNotEndTheEnginesOwnSearch) {
   xboardInput input{queue_.get(), 0, readStandardInput};
   const searchHooks hooks = xboardThinkingHooks(&input);
   const std::string out = captureOutput(
-      [&] { best = buildTree(&engineSearch(), s.board, s.lastMove, 3, 'B', &score, &history, &hooks, 5000); });
+      [&] { best = buildTree(&testEngine().search(), s.board, s.lastMove, 3, 'B', &score, &history, &hooks, 5000); });
   const ThinkingSummary lines = thinkingLines(out);
   ASSERT_FALSE(lines.depths.empty()) << out;
   EXPECT_EQ(lines.depths.back(), 3) << out;
-  EXPECT_EQ(engineSearch().interrupt, 0);
+  EXPECT_EQ(testEngine().search().interrupt, 0);
   EXPECT_NE(score, NOVAL);
   EXPECT_EQ(isLegal(best, s.board, s.lastMove), 1);
   EXPECT_EQ(queued(*queue_), "easy\n");

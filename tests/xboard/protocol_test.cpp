@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "session/engine.h"
-#include "xboard/protocol_game.h"
 #include "hash/transposition.h"
 #include "platform/platform.h"
 #include "search/driver.h"
 #include "state/position.h"
+#include "support/engine.h"
 #include "support/setup.h"
+#include "xboard/protocol_game.h"
 
 namespace engine {
 
@@ -33,7 +33,7 @@ using testing_support::setupFromFen;
 // and loop read only what a test queues, never the process's standard input.
 std::unique_ptr<protocolState> freshState() {
   auto s = std::make_unique<protocolState>();
-  resetProtocol(s.get());
+  resetProtocol(s.get(), &testEngine());
   s->readMore = testing_support::noMoreInput;
   return s;
 }
@@ -285,8 +285,8 @@ void* noMemory(std::size_t) { return nullptr; }
 class MemoryCommand : public ProtocolTest {
  protected:
   void TearDown() override {
-    useTableMemory(&engineTable(), {obtainTableMemory, releaseTableMemory});
-    ASSERT_EQ(resizeTransposition(&engineTable(), DEFAULT_TABLE_MEGABYTES), 1);
+    useTableMemory(&testEngine().table(), {obtainTableMemory, releaseTableMemory});
+    ASSERT_EQ(resizeTransposition(&testEngine().table(), DEFAULT_TABLE_MEGABYTES), 1);
     ProtocolTest::TearDown();
   }
 };
@@ -295,11 +295,11 @@ TEST_F(MemoryCommand, ResizesToThePowerOfTwoThatFits) {
   auto s = freshState();
   sendAll(s.get(), {"protover 2"});
   EXPECT_EQ(send(s.get(), "memory 100"), "");
-  EXPECT_EQ(engineTable().megabytes, 64);
+  EXPECT_EQ(testEngine().table().megabytes, 64);
   EXPECT_EQ(send(s.get(), "memory 16"), "");
-  EXPECT_EQ(engineTable().megabytes, 16);
+  EXPECT_EQ(testEngine().table().megabytes, 16);
   EXPECT_EQ(send(s.get(), "memory 1"), "");
-  EXPECT_EQ(engineTable().megabytes, 1);
+  EXPECT_EQ(testEngine().table().megabytes, 1);
 }
 
 TEST_F(MemoryCommand, SameSizeKeepsTheTable) {
@@ -307,22 +307,22 @@ TEST_F(MemoryCommand, SameSizeKeepsTheTable) {
   // what the table holds, as it did without the command.
   auto s = freshState();
   sendAll(s.get(), {"protover 2"});
-  const hashEntry* slots = engineTable().slots;
+  const hashEntry* slots = testEngine().table().slots;
   EXPECT_EQ(send(s.get(), "memory 32"), "");
   EXPECT_EQ(send(s.get(), "memory 63"), "");
-  EXPECT_EQ(engineTable().slots, slots);
-  EXPECT_EQ(engineTable().megabytes, DEFAULT_TABLE_MEGABYTES);
+  EXPECT_EQ(testEngine().table().slots, slots);
+  EXPECT_EQ(testEngine().table().megabytes, DEFAULT_TABLE_MEGABYTES);
 }
 
 TEST_F(MemoryCommand, RefusalKeepsTheOldTableAndTellsTheUser) {
   auto s = freshState();
   sendAll(s.get(), {"protover 2"});
-  const hashEntry* slots = engineTable().slots;
+  const hashEntry* slots = testEngine().table().slots;
   EXPECT_EQ(send(s.get(), "memory 0"), "tellusererror Hash table not resized to 0 MB: size out of range\n");
-  useTableMemory(&engineTable(), {noMemory, releaseTableMemory});
+  useTableMemory(&testEngine().table(), {noMemory, releaseTableMemory});
   EXPECT_EQ(send(s.get(), "memory 256"), "tellusererror Hash table not resized to 256 MB: not enough memory\n");
-  EXPECT_EQ(engineTable().slots, slots);
-  EXPECT_EQ(engineTable().megabytes, DEFAULT_TABLE_MEGABYTES);
+  EXPECT_EQ(testEngine().table().slots, slots);
+  EXPECT_EQ(testEngine().table().megabytes, DEFAULT_TABLE_MEGABYTES);
 }
 
 TEST_F(MemoryCommand, SizeSetByTheHashOptionIsKept) {
@@ -331,12 +331,12 @@ TEST_F(MemoryCommand, SizeSetByTheHashOptionIsKept) {
   auto s = freshState();
   sendAll(s.get(), {"protover 2"});
   EXPECT_EQ(send(s.get(), "option Hash=64"), "");
-  EXPECT_EQ(engineTable().megabytes, 64);
-  const hashEntry* slots = engineTable().slots;
+  EXPECT_EQ(testEngine().table().megabytes, 64);
+  const hashEntry* slots = testEngine().table().slots;
   EXPECT_EQ(send(s.get(), "memory 100"), "");
-  EXPECT_EQ(engineTable().slots, slots);
+  EXPECT_EQ(testEngine().table().slots, slots);
   EXPECT_EQ(send(s.get(), "memory 32"), "");
-  EXPECT_EQ(engineTable().megabytes, 32);
+  EXPECT_EQ(testEngine().table().megabytes, 32);
   EXPECT_EQ(s->options.hashMegabytes, 32);
 }
 
@@ -345,7 +345,7 @@ TEST_F(MemoryCommand, OldProtocolResizesToo) {
   auto s = freshState();
   sendAll(s.get(), {"new", "force"});
   EXPECT_EQ(send(s.get(), "memory 64"), "");
-  EXPECT_EQ(engineTable().megabytes, 64);
+  EXPECT_EQ(testEngine().table().megabytes, 64);
 }
 
 TEST_F(ProtocolTest, HardEasyAndThePonderOptionAreOneSwitch) {
@@ -401,7 +401,7 @@ TEST_F(ProtocolTest, DepthLimitFromDigits) {
 
 struct NewCase {
   const char* name;
-  std::vector<std::string> lines;      // sent before "new"
+  std::vector<std::string> lines;       // sent before "new"
   int (*read)(const protocolState& s);  // the piece of state
   int afterNew;
 };
@@ -458,8 +458,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, NewGame, testing::ValuesIn(kNewCases),
 struct UntoldCase {
   const char* name;
   std::vector<std::string> lines;
-  long long thought;  // milliseconds thought in the game so far
-  int moves;          // the engine's moves so far
+  long long thought;   // milliseconds thought in the game so far
+  int moves;           // the engine's moves so far
   long long timeLeft;  // the clock the time manager is given
   int movesToGo;
 };
@@ -543,8 +543,8 @@ std::string onlyReplyTo(const std::string& moveLine) {
 
 std::unique_ptr<protocolState> engineToMateInTwo(const char* ponder) {
   auto s = freshState();
-  sendAll(s.get(),
-          {"protover 2", "accepted usermove", "new", ponder, "force", "setboard k7/8/2K5/8/8/8/8/7R w - - 0 1", "sd 3"});
+  sendAll(s.get(), {"protover 2", "accepted usermove", "new", ponder, "force", "setboard k7/8/2K5/8/8/8/8/7R w - - 0 1",
+                    "sd 3"});
   s->forceMode = 0;
   s->engineSide = 'W';
   s->opponentSide = 'B';
@@ -571,8 +571,8 @@ TEST_F(ProtocolTest, PonderingEngineNamesTheReplyAfterItsMove) {
 TEST_F(ProtocolTest, NoHintOnceTheGameIsOver) {
   auto s = freshState();
   sendAll(s.get(), {"protover 2", "new", "force"});
-  for (const char* fen : {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1",
-                          "8/8/8/4k3/8/8/8/4K3 w - - 0 1"}) {
+  for (const char* fen :
+       {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "8/8/8/4k3/8/8/8/4K3 w - - 0 1"}) {
     send(s.get(), std::string("setboard ") + fen);
     EXPECT_EQ(send(s.get(), "hint"), "") << fen;
   }

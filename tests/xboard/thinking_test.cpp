@@ -1,7 +1,6 @@
 // Thinking lines: the xboard protocol scores mates as 100000 + N for a mate
 // in N moves and -100000 - N for being mated in N; the console prints every
 // value in hundredths of a pawn.
-#include "console/console_thinking.h"
 #include "xboard/thinking.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "session/engine.h"
-#include "xboard/protocol.h"
-#include "xboard/protocol_game.h"
-#include "session/text.h"
+#include "console/console_thinking.h"
 #include "hash/history.h"
 #include "search/driver.h"
+#include "session/text.h"
 #include "state/records.h"
+#include "support/engine.h"
 #include "support/setup.h"
+#include "xboard/protocol.h"
+#include "xboard/protocol_game.h"
 
 namespace engine {
 namespace {
@@ -71,7 +71,8 @@ std::vector<int> thinkingScores(const std::string& printed) {
     std::string firstMove;
     // The old lines put "-" or "(r)" before the moves; CECP's start with them.
     if (fields >> depth >> score >> time >> nodes >> firstMove &&
-        (firstMove == "-" || firstMove == "(r)" || (firstMove.size() >= 4 && firstMove[0] >= 'a' && firstMove[0] <= 'h'))) {
+        (firstMove == "-" || firstMove == "(r)" ||
+         (firstMove.size() >= 4 && firstMove[0] >= 'a' && firstMove[0] <= 'h'))) {
       scores.push_back(score);
     }
   }
@@ -102,7 +103,7 @@ class XboardMateLine : public testing::TestWithParam<MateLineCase> {};
 TEST_P(XboardMateLine, ScoresTheMateInMoves) {
   const MateLineCase& c = GetParam();
   auto s = std::make_unique<protocolState>();
-  resetProtocol(s.get());
+  resetProtocol(s.get(), &testEngine());
   s->readMore = testing_support::noMoreInput;
   const std::vector<std::string> lines = {"protover 2", "post", "new", "force", std::string("setboard ") + c.fen,
                                           c.depth};
@@ -216,8 +217,8 @@ TEST(ConsoleThinking, KeepsMatesInCentipawns) {
   testing_support::setup s = testing_support::setupFromFen("k7/8/2K5/8/8/8/8/7R w - - 0 1");
   int score = 0;
   const searchHooks hooks = consoleThinkingHooks();
-  const std::string printed =
-      captureOutput([&] { buildTree(&engineSearch(), s.board, s.lastMove, 3, 'W', &score, &history, &hooks, 5000); });
+  const std::string printed = captureOutput(
+      [&] { buildTree(&testEngine().search(), s.board, s.lastMove, 3, 'W', &score, &history, &hooks, 5000); });
   const std::vector<int> scores = thinkingScores(printed);
   ASSERT_FALSE(scores.empty()) << printed;
   EXPECT_EQ(scores.back(), 99700) << printed;
