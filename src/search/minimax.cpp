@@ -145,12 +145,28 @@ struct putOffMoves {
 // A thread alone puts nothing off, and keeps no room for it.
 struct noPutOff {};
 
+// What a node is given: the move that leads to it, where it stands in the
+// search, its window, and where its lines go.
+struct nodeInputs {
+  childFacts told;           // what the parent knows of the move
+  move lastMove;             // the move that leads here; at the root, the game's last move
+  move* moveTop;             // where the node's moves go on the move stack,
+  int* sortTop;              // and their ordering values
+  int turn;                  // 1 where the engine is to move, -1 where its opponent is
+  int ply;                   // 0 at the root
+  int depth;                 // the ply of the horizon; the extensions move it
+  int alpha, beta;           // the window, engine-relative
+  std::uint64_t hashKey;     // the parent's key; the position's own at the root
+  positionHistory* history;  // the positions of the game and of the line above
+  int extensionBudget;       // plies the extensions may still add below the root
+  nodeLines* line;           // the node's lines; the value line comes in empty
+};
+
 // SPLIT: the search runs in a team and marks what it searches; without, it
-// is the search of a single thread, node for node.
+// is the search of a single thread, node for node. `bestMove` is written at
+// the root only.
 template <bool SPLIT>
-void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int* sortTop, int turn, int ply, int depth,
-          int alpha, int beta, move* bestMove, int* score, std::uint64_t hashKey, positionHistory* history,
-          int extensionBudget, nodeLines* line);
+void node(searchContext* ctx, nodeInputs in, move* bestMove, int* score);
 
 // Takes a root child's value; 1 on a cut-off.
 int adoptAtRoot(searchState* state, move candidate, int value, int* score, int* alpha, int beta, int* bound,
@@ -180,9 +196,12 @@ int adoptAtRoot(searchState* state, move candidate, int value, int* score, int* 
 }
 
 template <bool SPLIT>
-void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, int depth, int alpha, int beta,
-                move* bestMove, int* score, std::uint64_t key, positionHistory* history, nodeLines* line) {
+void searchRoot(searchContext* ctx, const nodeInputs& in, move* bestMove, int* score) {
   // 1. Set-up. At depth 1 the clock is not read, so every root move is searched.
+  const int depth = in.depth;
+  const std::uint64_t key = in.hashKey;
+  int alpha = in.alpha;
+  const int beta = in.beta;
   int bound = BOUND_UPPER;
   std::int64_t now = 0;
   int hashMove = NOVAL;
@@ -197,20 +216,37 @@ void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, 
   auto searchChild = [&](move candidate, move* top, int* sortTopChild, std::uint64_t childKey) {
     int child = NOVAL;
     childLine.value.moveCount = 0;
-    node<SPLIT>(ctx, {-1, 1, childKey}, candidate, top, sortTopChild, -1, 1, depth, alpha, beta, nullptr, &child, key,
-                stackReset(candidate) ? &fresh : history, childBudget, &childLine);
+    node<SPLIT>(ctx,
+                {{-1, 1, childKey},
+                 candidate,
+                 top,
+                 sortTopChild,
+                 -1,
+                 1,
+                 depth,
+                 alpha,
+                 beta,
+                 key,
+                 stackReset(candidate) ? &fresh : in.history,
+                 childBudget,
+                 &childLine},
+                nullptr, &child);
     return child;
+  };
+  auto adopt = [&](move candidate, int child) {
+    return adoptAtRoot(ctx->state, candidate, child, score, &alpha, beta, &bound, bestMove, in.line, &childLine);
   };
 
   // 2. The table's move first; an answer is never taken at the root.
   probeHash(*ctx->table, depth, alpha, beta, low(key), high(key), ctx->engineSide, nullptr, &hashMove);
   if (hashMove != NOVAL) {
     move candidate{};
-    if (!usableTableMove(hashMove, lastMove, ctx->board, &candidate, ctx->stack)) {
+    if (!usableTableMove(hashMove, in.lastMove, ctx->board, &candidate, ctx->stack)) {
       notify(ctx, NOTICE_ILLEGAL_TABLE_MOVE, 1);
     } else if (rootMoveAllowed(ctx->rootMoves, ctx->rootMoveCount, candidate)) {
-      const int child = searchChild(candidate, moveTop, sortTop, fetchAhead(*ctx->table, key, candidate));
-      if (adoptAtRoot(ctx->state, candidate, child, score, &alpha, beta, &bound, bestMove, line, &childLine)) return;
+      if (adopt(candidate, searchChild(candidate, in.moveTop, in.sortTop, fetchAhead(*ctx->table, key, candidate)))) {
+        return;
+      }
     }
     if (depth > 1) now = pollAndReadClock(ctx);
   }
@@ -218,8 +254,10 @@ void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, 
   // 3. The other moves. A root without any pseudo-legal move leaves NOVAL
   // for the driver, which never plays such a result.
   int status = 0;
-  const int n = generate(lastMove, moveTop, sortTop, ctx->board, ctx->engineSide, &status, hashMove,
-                         makeCompactMoveTarget(0, 0, lastMove.toFile, lastMove.toRank), 1, ctx->stack);
+  move* const moveTop = in.moveTop;
+  int* const sortTop = in.sortTop;
+  const int n = generate(in.lastMove, moveTop, sortTop, ctx->board, ctx->engineSide, &status, hashMove,
+                         makeCompactMoveTarget(0, 0, in.lastMove.toFile, in.lastMove.toRank), 1, ctx->stack);
   if (n == 0 && status != GEN_OK) return;
 
   // 4. Move loop. In a team, moves another thread is on come last.
@@ -240,7 +278,7 @@ void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, 
     } else {
       child = searchChild(candidate, moveTop + n, sortTop + n, childKey);
     }
-    if (adoptAtRoot(ctx->state, candidate, child, score, &alpha, beta, &bound, bestMove, line, &childLine)) return;
+    if (adopt(candidate, child)) return;
     if (depth > 1) now = pollAndReadClock(ctx);
   }
   if constexpr (SPLIT) {
@@ -249,7 +287,7 @@ void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, 
       marks->enter(putOff.keys[j]);
       const int child = searchChild(candidate, moveTop + n, sortTop + n, putOff.keys[j]);
       marks->leave(putOff.keys[j]);
-      if (adoptAtRoot(ctx->state, candidate, child, score, &alpha, beta, &bound, bestMove, line, &childLine)) return;
+      if (adopt(candidate, child)) return;
       now = pollAndReadClock(ctx);
     }
   }
@@ -264,266 +302,346 @@ void searchRoot(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, 
   recordHash(*ctx->table, ORIGIN_ROOT, low(key), high(key), depth, bound, ctx->engineSide, *score, 0, bestMove);
 }
 
+// The steps of a node below are forced inline, into the one function that
+// recurses: left to the optimiser, the calls cost the search 2 % of its speed.
+
+// What a node below the root knows once its move is made and its position
+// recorded: its key, whether the side to move stands in check (when asked),
+// and what the table said.
+struct nodeFacts {
+  std::uint64_t key;
+  char toMove;        // the side to move here
+  int leaf;           // 1 at the horizon: the quiescence search scores the node
+  int inCheckFlag;    // 1 when the check extension found the side to move in check
+  int toMoveInCheck;  // whether it stands in check: 1, 0, or -1 when nobody asked
+  int singleReply;    // the table's word that the position has a single move
+  int hashMove;       // the table's move, or NOVAL
+};
+
+// 1. At the horizon a check extends the search by a ply; otherwise the node
+// is a leaf. Returns whether it extended.
+[[gnu::always_inline]] inline int extendAtHorizon(const searchContext* ctx, nodeInputs* in, char toMove) {
+  const int extended =
+      in->ply == in->depth && in->extensionBudget > 0 && leftInCheck(in->lastMove, toMove, ctx->board, ctx->data);
+  if (extended) {
+    ++in->depth;
+    --in->extensionBudget;
+  }
+  return extended;
+}
+
+// 4. Check extension of an inner node. A node extended at the horizon has
+// already used it and generates all its moves.
+[[gnu::always_inline]] inline void extendInCheck(const searchContext* ctx, nodeInputs* in, int extendedAtHorizon,
+                                                 nodeFacts* facts) {
+  facts->inCheckFlag = 0;
+  facts->toMoveInCheck = extendedAtHorizon ? 1 : -1;
+  if (facts->leaf || extendedAtHorizon || in->extensionBudget <= 0) return;
+  facts->inCheckFlag = leftInCheck(in->lastMove, facts->toMove, ctx->board, ctx->data);
+  facts->toMoveInCheck = facts->inCheckFlag;
+  if (facts->inCheckFlag) {
+    ++in->depth;
+    --in->extensionBudget;
+  }
+}
+
+// 5. Table. A leaf takes any answer. An inner node at ply 1, with more than
+// five game positions behind, takes only an illegal-position answer, and
+// otherwise learns the table's move and whether it was a single reply.
+// Returns 1 when the answer is the node's value, in *score.
+[[gnu::always_inline]] inline int takeTableAnswer(const searchContext* ctx, const nodeInputs& in, nodeFacts* facts,
+                                                  int* score) {
+  facts->singleReply = 0;
+  facts->hashMove = NOVAL;
+  const int leaf = facts->leaf;
+  const int answer =
+      probeHash(*ctx->table, in.depth - in.ply, in.alpha, in.beta, low(facts->key), high(facts->key), ctx->engineSide,
+                leaf ? nullptr : &facts->singleReply, leaf ? nullptr : &facts->hashMove);
+  if (answer == NOVAL) return 0;
+  if (leaf || in.ply != 1 || answer == ILLEGALVAL || in.history->base <= 7) {
+    *score = answer;
+    // The line goes on with the move the answer was found with, while the
+    // slot still holds it; the driver checks it with the rest.
+    if (!leaf && answer != ILLEGALVAL) {
+      const int answerMove = tableMove(*ctx->table, facts->key);
+      if (answerMove != NOVAL) {
+        in.line->value.moves[0] = answerMove;
+        in.line->value.moveCount = 1;
+      }
+    }
+    return 1;
+  }
+  facts->hashMove = NOVAL;
+  return 0;
+}
+
+// 6. A leaf is scored by the quiescence search, which takes the move back;
+// values shrink toward the draw as the fifty-move count grows.
+[[gnu::always_inline]] inline void scoreLeaf(searchContext* ctx, const nodeInputs& in, int* score) {
+  const int evalHint = NOVAL;
+  tacticaleval(ctx->stack, in.lastMove, in.moveTop, in.sortTop, ctx->board, in.turn, in.alpha, in.beta, ctx->engineSide,
+               score, &evalHint, ctx->data);
+  const int f = in.lastMove.fiftyMoveCount;
+  if (*score != ILLEGALVAL && f >= 11) *score = static_cast<int>(*score * ((110.0 - f) / 100.0));
+}
+
+// 7 to 11: an inner node below the root searches its moves, the table's
+// first, and stores what it found.
 template <bool SPLIT>
-void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int* sortTop, int turn, int ply, int depth,
-          int alpha, int beta, move* bestMove, int* score, std::uint64_t hashKey, positionHistory* history,
-          int extensionBudget, nodeLines* line) {
+class innerNode {
+ public:
+  innerNode(searchContext* ctx, nodeInputs& in, nodeFacts& facts, int* score)
+      : ctx_(ctx), in_(in), facts_(facts), score_(score), now_(ctx->clock.read()) {
+    // 7. Nothing has narrowed the window yet.
+    bound_ = in.turn == 1 ? BOUND_UPPER : BOUND_LOWER;
+    *score = NOVAL;
+    childLine_.order.moveCount = 0;
+    clearStack(&fresh_);
+  }
+
+  [[gnu::always_inline]] void search() {
+    if (facts_.hashMove != NOVAL && searchTableMove()) return;
+    int n = 0;
+    if (generateMoves(&n)) return;
+    if (searchMoves(n)) return;
+    storeResult();
+  }
+
+ private:
+  // Searches one child and takes its value; 1 on a cut-off, whose result is
+  // then stored under `origin`.
+  [[gnu::always_inline]] int searchChild(move candidate, move* top, int* sortTop, int origin, childFacts told) {
+    nodeInputs& in = in_;
+    child_ = NOVAL;
+    childLine_.value.moveCount = 0;
+    node<SPLIT>(ctx_,
+                {told, candidate, top, sortTop, -in.turn, in.ply + 1, in.depth, in.alpha, in.beta, facts_.key,
+                 stackReset(candidate) ? &fresh_ : in.history, in.extensionBudget, &childLine_},
+                nullptr, &child_);
+    if (!isNewBest(in.turn, child_, score_)) return 0;
+    best_ = candidate;
+    // A cut-off still tells the parent the move that refutes.
+    prependLine(&in.line->value, candidate, &childLine_.value);
+    if (checkPruning(in.turn, score_, &in.alpha, &in.beta, &bound_)) {
+      store(origin, *score_, facts_.singleReply, &best_);
+      return 1;
+    }
+    prependLine(&in.line->order, candidate, &childLine_.order);
+    childLine_.order.moveCount = 0;
+    return 0;
+  }
+
+  [[gnu::always_inline]] void store(int origin, int value, int singleReply, const move* best) {
+    recordHash(*ctx_->table, origin, low(facts_.key), high(facts_.key), in_.depth - in_.ply, bound_, ctx_->engineSide,
+               value, singleReply, best);
+  }
+
+  [[gnu::always_inline]] void extendSingleReply() {
+    if (in_.extensionBudget <= 0) return;
+    ++in_.depth;
+    --in_.extensionBudget;
+  }
+
+  // 8. The table's move, before anything is generated. Returns 1 when the
+  // node is done.
+  [[gnu::always_inline]] int searchTableMove() {
+    if (facts_.singleReply) extendSingleReply();
+    move candidate{};
+    if (usableTableMove(facts_.hashMove, in_.lastMove, ctx_->board, &candidate, ctx_->stack)) {
+      hashSearched_ = 1;
+      searchedCount_ = 1;
+      // The child probes the table first thing: its slot is fetched meanwhile.
+      const childFacts told{MOVE_KNOWN_SAFE, 1, fetchAhead(*ctx_->table, facts_.key, candidate)};
+      if (searchChild(candidate, in_.moveTop, in_.sortTop, ORIGIN_TABLE_MOVE_CUT, told)) return 1;
+    } else {
+      notify(ctx_, NOTICE_ILLEGAL_TABLE_MOVE, in_.ply + 1);
+    }
+    if (facts_.singleReply) {
+      if (hashSearched_ && child_ != NOVAL) store(ORIGIN_SINGLE_REPLY, *score_, facts_.singleReply, &best_);
+      return 1;
+    }
+    now_ = pollAndReadClock(ctx_);
+    return 0;
+  }
+
+  // 9. Generation; a node too close to the top of the move stack stands pat.
+  // Returns 1 when the node is done, else the number of moves in *n.
+  [[gnu::always_inline]] int generateMoves(int* n) {
+    char* const board = ctx_->board;
+    const evalData* const data = ctx_->data;
+    const move lastMove = in_.lastMove;
+    if (!hasMoveStackRoom(ctx_->stack, in_.moveTop)) {
+      if (*score_ == NOVAL) *score_ = evaluate(board, ctx_->engineSide, lastMove, in_.turn, ctx_->data);
+      return 1;
+    }
+    int status = 0;
+    const int recaptureSquare = makeCompactMoveTarget(0, 0, lastMove.toFile, lastMove.toRank);
+    *n = facts_.inCheckFlag
+             ? generateCheckEvasions(lastMove, in_.moveTop, in_.sortTop, board, facts_.toMove, &status, facts_.hashMove,
+                                     recaptureSquare, data->whiteKingFile, data->whiteKingRank, data->blackKingFile,
+                                     data->blackKingRank, in_.turn, ctx_->stack)
+             : generate(lastMove, in_.moveTop, in_.sortTop, board, facts_.toMove, &status, facts_.hashMove,
+                        recaptureSquare, in_.turn, ctx_->stack);
+    if (status == GEN_NO_MOVE) {
+      *score_ = determineMateVal(board, lastMove, ctx_->engineSide, in_.turn, in_.ply);
+      return 1;
+    }
+    if (status == GEN_KING_CAPTURE) {
+      *score_ = ILLEGALVAL;
+      store(ORIGIN_KING_CAPTURE, ILLEGALVAL, 0, nullptr);
+      return 1;
+    }
+    if (hashSearched_ && *n == 0) {
+      if (child_ != NOVAL) store(ORIGIN_TABLE_MOVE_ONLY, *score_, 1, &best_);
+      return 1;
+    }
+    if (!hashSearched_ && *n == 1) {
+      facts_.singleReply = 1;
+      extendSingleReply();
+    }
+    // Whether the side to move stands in check spares its children the full
+    // king-safety test; the check extension may not have asked.
+    if (facts_.toMoveInCheck < 0) facts_.toMoveInCheck = leftInCheck(lastMove, facts_.toMove, board, data);
+    return 0;
+  }
+
+  // 10. Move loop, best ordering value first. Returns 1 on a cut-off.
+  // Each child probes the table first thing. The slot of the move after it is
+  // fetched while the child is searched, so that it waits in the cache; the
+  // child is handed the key worked out for that.
+  [[gnu::always_inline]] int searchMoves(int n) {
+    move* const moveTop = in_.moveTop;
+    int* const sortTop = in_.sortTop;
+    moveOrder order = prepareOrdering(sortTop, n);
+    move fetched{};
+    std::uint64_t fetchedKey = 0;
+    // In a team, moves another thread is on come last.
+    [[maybe_unused]] std::conditional_t<SPLIT, putOffMoves, noPutOff> putOff;
+    [[maybe_unused]] busyMarks* const marks = SPLIT && in_.depth - in_.ply >= SPLIT_MIN_DEPTH ? ctx_->marks : nullptr;
+    const int moverSafety = facts_.inCheckFlag ? MOVE_KNOWN_SAFE : facts_.toMoveInCheck;
+    for (int i = 0; i < n && now_ <= ctx_->deadline; ++i) {
+      int following;
+      const move candidate = nextInOrder(moveTop, sortTop, n, &order, &following);
+      const std::uint64_t candidateKey =
+          i > 0 && sameSquares(candidate, fetched) ? fetchedKey : fetchAhead(*ctx_->table, facts_.key, candidate);
+      if (following >= 0) {
+        fetched = moveTop[following];
+        fetchedKey = fetchAhead(*ctx_->table, facts_.key, fetched);
+      }
+      const childFacts told{moverSafety, 1, candidateKey};
+      if constexpr (SPLIT) {
+        if ((i > 0 || hashSearched_) && putOff.take(marks, candidate, candidateKey)) continue;
+        if (marks) marks->enter(candidateKey);
+        const int cut = searchChild(candidate, moveTop + n, sortTop + n, ORIGIN_MOVE_LOOP_CUT, told);
+        if (marks) marks->leave(candidateKey);
+        if (cut) return 1;
+      } else {
+        if (searchChild(candidate, moveTop + n, sortTop + n, ORIGIN_MOVE_LOOP_CUT, told)) return 1;
+      }
+      if (child_ != ILLEGALVAL) ++searchedCount_;
+      now_ = pollAndReadClock(ctx_);
+    }
+    if constexpr (SPLIT) {
+      for (int j = 0; j < putOff.count && now_ <= ctx_->deadline; ++j) {
+        marks->enter(putOff.keys[j]);
+        const int cut = searchChild(putOff.moves[j], moveTop + n, sortTop + n, ORIGIN_MOVE_LOOP_CUT,
+                                    {moverSafety, 1, putOff.keys[j]});
+        marks->leave(putOff.keys[j]);
+        if (cut) return 1;
+        if (child_ != ILLEGALVAL) ++searchedCount_;
+        now_ = pollAndReadClock(ctx_);
+      }
+    }
+    return 0;
+  }
+
+  // 11. Result: an unfinished node is given up; a node whose every child was
+  // illegal is mate or stalemate.
+  [[gnu::always_inline]] void storeResult() {
+    if (now_ > ctx_->deadline) {
+      *score_ = NOVAL;
+      return;
+    }
+    if (*score_ == NOVAL) {
+      if (searchedCount_ > 0) notify(ctx_, NOTICE_MATE_DETECTION, in_.ply);
+      *score_ = determineMateVal(ctx_->board, in_.lastMove, ctx_->engineSide, in_.turn, in_.ply);
+      store(ORIGIN_NO_LEGAL_MOVE, *score_, 0, nullptr);
+      return;
+    }
+    store(ORIGIN_ALL_MOVES, *score_, searchedCount_ == 1 ? 1 : facts_.singleReply, &best_);
+  }
+
+  searchContext* const ctx_;
+  nodeInputs& in_;  // its depth, budget and window move as the node goes
+  nodeFacts& facts_;
+  int* const score_;
+  std::int64_t now_;
+  move best_{};
+  int searchedCount_ = 0;
+  int hashSearched_ = 0;
+  int bound_;
+  int child_ = NOVAL;
+  nodeLines childLine_;
+  positionHistory fresh_;
+};
+
+template <bool SPLIT>
+void node(searchContext* ctx, nodeInputs in, move* bestMove, int* score) {
   char* const board = ctx->board;
   evalData* const data = ctx->data;
   const char engineSide = ctx->engineSide;
 
   // Entry: make the move, then throw away a position whose mover left its
   // king attacked. The root position itself is never taken back.
-  if (ply == 0) {
-    if (leftOwnKingAttacked(lastMove, -1, sideToPlay(-turn, engineSide), board, data)) {
+  if (in.ply == 0) {
+    if (leftOwnKingAttacked(in.lastMove, -1, sideToPlay(-in.turn, engineSide), board, data)) {
       *score = ILLEGALVAL;
       return;
     }
-    searchRoot<SPLIT>(ctx, lastMove, moveTop, sortTop, depth, alpha, beta, bestMove, score, hashKey, history, line);
+    searchRoot<SPLIT>(ctx, in, bestMove, score);
     return;
   }
-  executeMove(board, lastMove, data);
+  executeMove(board, in.lastMove, data);
   ++ctx->stack->nodes;
-  madeMove made{board, lastMove, data, history};
-  if (leftOwnKingAttacked(lastMove, told.moverInCheck, sideToPlay(-turn, engineSide), board, data)) {
+  madeMove made{board, in.lastMove, data, in.history};
+  if (leftOwnKingAttacked(in.lastMove, in.told.moverInCheck, sideToPlay(-in.turn, engineSide), board, data)) {
     *score = ILLEGALVAL;
     return;
   }
-  if (ply > ctx->selDepth) ctx->selDepth = ply;
-  const char toMove = sideToPlay(turn, engineSide);
+  if (in.ply > ctx->selDepth) ctx->selDepth = in.ply;
+  nodeFacts facts;
+  facts.toMove = sideToPlay(in.turn, engineSide);
 
-  // 1. At the horizon a check extends the search by a ply; otherwise the
-  // node is a leaf.
-  const int extendedAtHorizon = ply == depth && extensionBudget > 0 && leftInCheck(lastMove, toMove, board, data);
-  if (extendedAtHorizon) {
-    ++depth;
-    --extensionBudget;
-  }
-  const int leaf = ply == depth;
+  // 1. Check at the horizon.
+  const int extendedAtHorizon = extendAtHorizon(ctx, &in, facts.toMove);
+  facts.leaf = in.ply == in.depth;
 
   // 2. Fifty-move rule.
-  if (lastMove.fiftyMoveCount > 99) {
+  if (in.lastMove.fiftyMoveCount > 99) {
     *score = 0;
     return;
   }
 
   // 3. Key and repetition.
-  const std::uint64_t key = told.keyKnown ? told.key : modifyHashKey(hashKey, lastMove);
-  addPosition(history, key, 1);
+  facts.key = in.told.keyKnown ? in.told.key : modifyHashKey(in.hashKey, in.lastMove);
+  addPosition(in.history, facts.key, 1);
   made.recorded = 1;
-  if (isThirdRep(history, key)) {
+  if (isThirdRep(in.history, facts.key)) {
     *score = 0;
     return;
   }
 
-  // 4. Check extension of an inner node. A node extended at the horizon has
-  // already used it and generates all its moves.
-  int inCheckFlag = 0;
-  int toMoveInCheck = extendedAtHorizon ? 1 : -1;
-  if (!leaf && !extendedAtHorizon && extensionBudget > 0) {
-    inCheckFlag = leftInCheck(lastMove, toMove, board, data);
-    toMoveInCheck = inCheckFlag;
-    if (inCheckFlag) {
-      ++depth;
-      --extensionBudget;
-    }
-  }
-
-  // 5. Table. A leaf takes any answer. An inner node at ply 1, with more than
-  // five game positions behind, takes only an illegal-position answer, and
-  // otherwise learns the table's move and whether it was a single reply.
-  int singleReply = 0;
-  int hashMove = NOVAL;
-  const int answer = probeHash(*ctx->table, depth - ply, alpha, beta, low(key), high(key), engineSide,
-                               leaf ? nullptr : &singleReply, leaf ? nullptr : &hashMove);
-  if (answer != NOVAL) {
-    if (leaf || ply != 1 || answer == ILLEGALVAL || history->base <= 7) {
-      *score = answer;
-      // The line goes on with the move the answer was found with, while the
-      // slot still holds it; the driver checks it with the rest.
-      if (!leaf && answer != ILLEGALVAL) {
-        const int answerMove = tableMove(*ctx->table, key);
-        if (answerMove != NOVAL) {
-          line->value.moves[0] = answerMove;
-          line->value.moveCount = 1;
-        }
-      }
-      return;
-    }
-    hashMove = NOVAL;
-  }
-
-  // 6. A leaf is scored by the quiescence search, which takes the move back;
-  // values shrink toward the draw as the fifty-move count grows.
-  if (leaf) {
-    const int evalHint = NOVAL;
-    tacticaleval(ctx->stack, lastMove, moveTop, sortTop, board, turn, alpha, beta, engineSide, score, &evalHint, data);
+  // 4 to 6: check extension, table, leaf.
+  extendInCheck(ctx, &in, extendedAtHorizon, &facts);
+  if (takeTableAnswer(ctx, in, &facts, score)) return;
+  if (facts.leaf) {
+    scoreLeaf(ctx, in, score);
     made.takenBack = 1;
-    const int f = lastMove.fiftyMoveCount;
-    if (*score != ILLEGALVAL && f >= 11) *score = static_cast<int>(*score * ((110.0 - f) / 100.0));
     return;
   }
 
-  // 7. Inner node. Nothing has narrowed the window yet.
-  move best{};
-  std::int64_t now = ctx->clock.read();
-  int searchedCount = 0;
-  int hashSearched = 0;
-  int bound = turn == 1 ? BOUND_UPPER : BOUND_LOWER;
-  *score = NOVAL;
-  nodeLines childLine;
-  childLine.order.moveCount = 0;
-  positionHistory fresh;
-  clearStack(&fresh);
-  int child = NOVAL;
-
-  // Searches one child and takes its value; 1 on a cut-off, whose result is
-  // then stored under `origin`.
-  auto searchChild = [&](move candidate, move* top, int* sortTopChild, int origin, childFacts facts) {
-    child = NOVAL;
-    childLine.value.moveCount = 0;
-    node<SPLIT>(ctx, facts, candidate, top, sortTopChild, -turn, ply + 1, depth, alpha, beta, nullptr, &child, key,
-                stackReset(candidate) ? &fresh : history, extensionBudget, &childLine);
-    if (!isNewBest(turn, child, score)) return 0;
-    best = candidate;
-    // A cut-off still tells the parent the move that refutes.
-    prependLine(&line->value, candidate, &childLine.value);
-    if (checkPruning(turn, score, &alpha, &beta, &bound)) {
-      recordHash(*ctx->table, origin, low(key), high(key), depth - ply, bound, engineSide, *score, singleReply, &best);
-      return 1;
-    }
-    prependLine(&line->order, candidate, &childLine.order);
-    childLine.order.moveCount = 0;
-    return 0;
-  };
-
-  // 8. The table's move, before anything is generated.
-  if (hashMove != NOVAL) {
-    if (singleReply && extensionBudget > 0) {
-      ++depth;
-      --extensionBudget;
-    }
-    move candidate{};
-    if (usableTableMove(hashMove, lastMove, board, &candidate, ctx->stack)) {
-      hashSearched = 1;
-      searchedCount = 1;
-      // The child probes the table first thing: its slot is fetched meanwhile.
-      const childFacts facts{MOVE_KNOWN_SAFE, 1, fetchAhead(*ctx->table, key, candidate)};
-      if (searchChild(candidate, moveTop, sortTop, ORIGIN_TABLE_MOVE_CUT, facts)) return;
-    } else {
-      notify(ctx, NOTICE_ILLEGAL_TABLE_MOVE, ply + 1);
-    }
-    if (singleReply) {
-      if (hashSearched && child != NOVAL) {
-        recordHash(*ctx->table, ORIGIN_SINGLE_REPLY, low(key), high(key), depth - ply, bound, engineSide, *score,
-                   singleReply, &best);
-      }
-      return;
-    }
-    now = pollAndReadClock(ctx);
-  }
-
-  // 9. Generation; a node too close to the top of the move stack stands pat.
-  if (!hasMoveStackRoom(ctx->stack, moveTop)) {
-    if (*score == NOVAL) *score = evaluate(board, engineSide, lastMove, turn, data);
-    return;
-  }
-  int status = 0;
-  const int recaptureSquare = makeCompactMoveTarget(0, 0, lastMove.toFile, lastMove.toRank);
-  const int n = inCheckFlag ? generateCheckEvasions(lastMove, moveTop, sortTop, board, toMove, &status, hashMove,
-                                                    recaptureSquare, data->whiteKingFile, data->whiteKingRank,
-                                                    data->blackKingFile, data->blackKingRank, turn, ctx->stack)
-                            : generate(lastMove, moveTop, sortTop, board, toMove, &status, hashMove, recaptureSquare,
-                                       turn, ctx->stack);
-  if (status == GEN_NO_MOVE) {
-    *score = determineMateVal(board, lastMove, engineSide, turn, ply);
-    return;
-  }
-  if (status == GEN_KING_CAPTURE) {
-    *score = ILLEGALVAL;
-    recordHash(*ctx->table, ORIGIN_KING_CAPTURE, low(key), high(key), depth - ply, bound, engineSide, ILLEGALVAL, 0,
-               nullptr);
-    return;
-  }
-  if (hashSearched && n == 0) {
-    if (child != NOVAL) {
-      recordHash(*ctx->table, ORIGIN_TABLE_MOVE_ONLY, low(key), high(key), depth - ply, bound, engineSide, *score, 1,
-                 &best);
-    }
-    return;
-  }
-  if (!hashSearched && n == 1) {
-    singleReply = 1;
-    if (extensionBudget > 0) {
-      ++depth;
-      --extensionBudget;
-    }
-  }
-
-  // Whether the side to move stands in check spares its children the full
-  // king-safety test; the check extension may not have asked.
-  if (toMoveInCheck < 0) toMoveInCheck = leftInCheck(lastMove, toMove, board, data);
-
-  // 10. Move loop, best ordering value first.
-  // Each child probes the table first thing. The slot of the move after it is
-  // fetched while the child is searched, so that it waits in the cache; the
-  // child is handed the key worked out for that.
-  moveOrder order = prepareOrdering(sortTop, n);
-  move fetched{};
-  std::uint64_t fetchedKey = 0;
-  // In a team, moves another thread is on come last.
-  [[maybe_unused]] std::conditional_t<SPLIT, putOffMoves, noPutOff> putOff;
-  [[maybe_unused]] busyMarks* const marks = SPLIT && depth - ply >= SPLIT_MIN_DEPTH ? ctx->marks : nullptr;
-  const int moverSafety = inCheckFlag ? MOVE_KNOWN_SAFE : toMoveInCheck;
-  for (int i = 0; i < n && now <= ctx->deadline; ++i) {
-    int following;
-    const move candidate = nextInOrder(moveTop, sortTop, n, &order, &following);
-    const std::uint64_t candidateKey =
-        i > 0 && sameSquares(candidate, fetched) ? fetchedKey : fetchAhead(*ctx->table, key, candidate);
-    if (following >= 0) {
-      fetched = moveTop[following];
-      fetchedKey = fetchAhead(*ctx->table, key, fetched);
-    }
-    const childFacts facts{moverSafety, 1, candidateKey};
-    if constexpr (SPLIT) {
-      if ((i > 0 || hashSearched) && putOff.take(marks, candidate, candidateKey)) continue;
-      if (marks) marks->enter(candidateKey);
-      const int cut = searchChild(candidate, moveTop + n, sortTop + n, ORIGIN_MOVE_LOOP_CUT, facts);
-      if (marks) marks->leave(candidateKey);
-      if (cut) return;
-    } else {
-      if (searchChild(candidate, moveTop + n, sortTop + n, ORIGIN_MOVE_LOOP_CUT, facts)) return;
-    }
-    if (child != ILLEGALVAL) ++searchedCount;
-    now = pollAndReadClock(ctx);
-  }
-  if constexpr (SPLIT) {
-    for (int j = 0; j < putOff.count && now <= ctx->deadline; ++j) {
-      marks->enter(putOff.keys[j]);
-      const int cut = searchChild(putOff.moves[j], moveTop + n, sortTop + n, ORIGIN_MOVE_LOOP_CUT,
-                                  {moverSafety, 1, putOff.keys[j]});
-      marks->leave(putOff.keys[j]);
-      if (cut) return;
-      if (child != ILLEGALVAL) ++searchedCount;
-      now = pollAndReadClock(ctx);
-    }
-  }
-
-  // 11. Result.
-  if (now > ctx->deadline) {
-    *score = NOVAL;
-    return;
-  }
-  if (*score == NOVAL) {
-    // Every child was illegal: mate or stalemate.
-    if (searchedCount > 0) notify(ctx, NOTICE_MATE_DETECTION, ply);
-    *score = determineMateVal(board, lastMove, engineSide, turn, ply);
-    recordHash(*ctx->table, ORIGIN_NO_LEGAL_MOVE, low(key), high(key), depth - ply, bound, engineSide, *score, 0,
-               nullptr);
-    return;
-  }
-  recordHash(*ctx->table, ORIGIN_ALL_MOVES, low(key), high(key), depth - ply, bound, engineSide, *score,
-             searchedCount == 1 ? 1 : singleReply, &best);
+  // 7 to 11.
+  innerNode<SPLIT>(ctx, in, facts, score).search();
 }
 
 }  // namespace
@@ -549,12 +667,12 @@ std::int64_t nodesSoFar(const searchContext& ctx) { return ctx.stack->nodes + (c
 void miniMax(searchContext* ctx, move lastMove, move* moveTop, int* sortTop, int turn, int ply, int depth, int alpha,
              int beta, move* bestMove, int* score, std::uint64_t hashKey, positionHistory* history, int extensionBudget,
              nodeLines* line) {
+  const nodeInputs in{NOTHING_KNOWN, lastMove, moveTop, sortTop,         turn, ply, depth, alpha,
+                      beta,          hashKey,  history, extensionBudget, line};
   if (ctx->marks) {
-    node<true>(ctx, NOTHING_KNOWN, lastMove, moveTop, sortTop, turn, ply, depth, alpha, beta, bestMove, score, hashKey,
-               history, extensionBudget, line);
+    node<true>(ctx, in, bestMove, score);
   } else {
-    node<false>(ctx, NOTHING_KNOWN, lastMove, moveTop, sortTop, turn, ply, depth, alpha, beta, bestMove, score, hashKey,
-                history, extensionBudget, line);
+    node<false>(ctx, in, bestMove, score);
   }
 }
 
