@@ -186,198 +186,273 @@ void searchFurtherLines(searchContext* ctx, rootLines* lines, int wanted, move l
   ctx->teamDepth = teamDepth;
 }
 
+// One call of searchPosition, step by step: the root, then iterations until
+// the clock, a limit or a proven mate ends them, then the level's choice and
+// the summary.
+class rootSearch {
+ public:
+  rootSearch(searchState* state, char* board, move lastMove, char engineSide, const searchLimits& given, int* score,
+             positionHistory* history, const searchHooks* hooks)
+      : state_(state),
+        board_(board),
+        lastMove_(lastMove),
+        engineSide_(engineSide),
+        limits_(limitsAtLevel(given, given.level)),
+        shownLines_(given.lineCount > 1 ? given.lineCount : 1),
+        score_(score),
+        history_(history),
+        hooks_(hooks),
+        stack_(state->stack),
+        root_{board, lastMove, engineSide, history, state->table},
+        showing_(hooks && (hooks->iterationDone || hooks->searchDone)),
+        ctx_(makeSearchContext(state, board, engineSide, &rootData_, 0, hooks)) {}
+
+  move run() {
+    *score_ = NOVAL;
+    if (!prepareRoot()) return noMove();
+    start();
+    do {
+      searchIteration();
+      const int outsideWindow = *score_ < alpha_ || *score_ > beta_;
+      if (*score_ != NOVAL && *score_ != ILLEGALVAL) showIteration(outsideWindow);
+      if (outsideWindow) {
+        alpha_ = -INT_MAX;
+        beta_ = INT_MAX;
+      } else if (finishIteration()) {
+        break;
+      }
+      if (state_->interrupt) break;
+      // Under a clock a depth that would not finish is not begun; a value
+      // outside the window is searched again whatever the clock says.
+      if (!outsideWindow && !anotherIterationFits(now_, ctx_.deadline, limits_.softMargin, lastDepthTime_)) break;
+    } while (now_ < ctx_.deadline && depth_ <= lastDepth_);
+    chooseAtLevel();
+    summarise();
+    return saved_;
+  }
+
+ private:
+  // 0. A root whose side not to move is in check is refused; a root without
+  // a legal move has nothing to search. Otherwise the first legal move in
+  // generation order (among those allowed) stands in until an iteration
+  // adopts one. Returns 0 when there is nothing to search.
+  int prepareRoot() {
+    if (inCheckWrapper(engineSide_ == 'W' ? 'B' : 'W', board_)) return 0;
+    rootData_ = buildEvalDataWithKings(board_);
+    rootMoves_ = stack_.movelist;
+    const int legal = legalMoves(board_, lastMove_, engineSide_, kingsOf(&rootData_), rootMoves_, stack_.sortvallist);
+    int first = 0;
+    while (first < legal && !rootMoveAllowed(limits_.rootMoves, limits_.rootMoveCount, rootMoves_[first])) ++first;
+    if (first == legal) return 0;
+    working_ = saved_ = rootMoves_[first];
+    // Several lines need the allowed root moves kept: the search overwrites
+    // the list. A level searches more lines than it shows.
+    wantedLines_ = limits_.lineCount > 1 ? limits_.lineCount : 1;
+    if (wantedLines_ > 1) {
+      for (int i = first; i < legal; ++i) {
+        const move& m = rootMoves_[i];
+        if (rootMoveAllowed(limits_.rootMoves, limits_.rootMoveCount, m))
+          lines_.allowed.push_back(makeCompactMove(m.fromFile, m.fromRank, m.toFile, m.toRank));
+      }
+    }
+    return 1;
+  }
+
+  // 1. Root key, window, clock, counters and the team.
+  void start() {
+    rootKey_ = generateHashKey(board_, lastMove_, engineSide_);
+    depth_ = limits_.firstDepth > 1 ? limits_.firstDepth : 1;
+    start_ = getTime();
+    const std::int64_t deadline = limits_.timeBudget == NO_TIME_LIMIT ? INT64_MAX / 2 : start_ + limits_.timeBudget;
+    ctx_ = makeSearchContext(state_, board_, engineSide_, &rootData_, deadline, hooks_);
+    ctx_.nodeLimit = limits_.nodeLimit;
+    ctx_.rootMoves = limits_.rootMoves;
+    ctx_.rootMoveCount = limits_.rootMoveCount;
+    lastDepth_ = limits_.maxDepth < MAX_ITERATION_DEPTH ? limits_.maxDepth : MAX_ITERATION_DEPTH;
+    state_->interrupt = 0;
+    stack_.nodes = 0;
+    rootLine_.order.moveCount = 0;
+    team_ = state_->team && state_->team->size() > 0 ? state_->team : nullptr;
+    if (team_) team_->start(board_, lastMove_, engineSide_, limits_, *history_);
+    ctx_.team = team_;
+    shared_ = team_ ? &team_->iterations() : state_->iterations;
+    if (shared_) ctx_.teamDepth = shared_->depthFlag();
+    ctx_.marks = team_ ? &team_->marks() : state_->marks;
+    depthStarted_ = start_;
+  }
+
+  // 2. One iteration. One overtaken by another search of the team becomes
+  // that search's deeper iteration, inside the window by construction.
+  void searchIteration() {
+    ctx_.selDepth = 0;
+    ctx_.iterationDepth = depth_;
+    ctx_.overtaken = 0;
+    rootLine_.value.moveCount = 0;
+    miniMax(&ctx_, lastMove_, rootMoves_, stack_.sortvallist, 1, 0, depth_, alpha_, beta_, &working_, score_, rootKey_,
+            history_, 0, &rootLine_);
+    now_ = getTime();
+    finishedIteration adopted;
+    if (ctx_.overtaken && !state_->interrupt && shared_->deepest(&adopted) && adopted.depth >= depth_) {
+      depth_ = adopted.depth;
+      ctx_.selDepth = adopted.selDepth;
+      *score_ = adopted.value;
+      working_ = adopted.best;
+      rootLine_ = adopted.lines;
+      alpha_ = -INT_MAX;
+      beta_ = INT_MAX;
+    }
+  }
+
+  // 3. What the iteration found, reported: after a fall below the window the
+  // previous best move is kept, and shown with its line under the new bound;
+  // with several lines, the further ones are searched first.
+  void showIteration(int outsideWindow) {
+    const int value = *score_;
+    const int fellBelow = value < alpha_;
+    if (fellBelow) working_ = saved_;
+    else saved_ = working_;
+    const iterationReport base{depth_,        ctx_.selDepth,    value,    outsideWindow, fellBelow,
+                               now_ - start_, nodesSoFar(ctx_), working_, nullptr};
+    if (wantedLines_ > 1 && !outsideWindow) {
+      showAllLines(base);
+      return;
+    }
+    if (!showing_) return;
+    const shownResult shown = fellBelow && havePlayed_
+                                  ? showKept(root_, base, played_)
+                                  : showFound(root_, base, {value, ctx_.selDepth, working_, rootLine_});
+    report(hooks_, shown, 1, 1);
+    if (!fellBelow) {
+      played_ = shown;
+      havePlayed_ = 1;
+    }
+  }
+
+  // The further lines, then every line in order of value: the best of them
+  // is the iteration's.
+  void showAllLines(const iterationReport& base) {
+    lines_.current.assign(1, rankedLine{*score_, ctx_.selDepth, working_, rootLine_});
+    searchFurtherLines(&ctx_, &lines_, wantedLines_, lastMove_, depth_, rootKey_, history_);
+    now_ = getTime();
+    std::stable_sort(lines_.current.begin(), lines_.current.end(),
+                     [](const rankedLine& a, const rankedLine& b) { return a.value > b.value; });
+    const rankedLine& top = lines_.current.front();
+    *score_ = top.value;
+    working_ = saved_ = top.best;
+    rootLine_ = top.lines;
+    iterationReport all = base;
+    all.elapsed = now_ - start_;
+    all.nodes = nodesSoFar(ctx_);
+    lines_.shown.clear();
+    lines_.shownValues.clear();
+    for (const rankedLine& l : lines_.current) {
+      lines_.shown.push_back(showFound(root_, all, l));
+      lines_.shownValues.push_back(l.value);
+    }
+    const int count = std::min(shownLines_, static_cast<int>(lines_.shown.size()));
+    for (int i = 0; i < count; ++i) report(hooks_, lines_.shown[i], i + 1, count);
+    played_ = lines_.shown.front();
+    played_.report.lineCount = count;
+    havePlayed_ = 1;
+  }
+
+  // 4. An iteration inside its window: its line is kept for the team and for
+  // the next search's move ordering, and the next iteration goes a ply
+  // deeper (or past the team) with a window around this value. Returns 1
+  // when the value is a mate and the limits end the search on one.
+  int finishIteration() {
+    const int kept = *score_;
+    if (shared_ && kept != NOVAL && kept != ILLEGALVAL)
+      shared_->publish(finishedIteration{depth_, ctx_.selDepth, kept, working_, rootLine_});
+    stack_.PVline = rootLine_.order;
+    for (int i = 0; i < rootLine_.order.moveCount; ++i) {
+      const move& m = rootLine_.order.moves[i];
+      stack_.PVlinecompact[i] = makeCompactMove(m.fromFile, m.fromRank, m.toFile, m.toRank);
+    }
+    ++depth_;
+    // What the last depth cost, for the clock's rule on starting another
+    // one: a depth's time runs from the end of the one before, its searches
+    // again with the full window included.
+    lastDepthTime_ = now_ - depthStarted_;
+    depthStarted_ = now_;
+    if (limits_.aheadOfTeam && shared_) {
+      const int ahead = shared_->depthFlag()->load(std::memory_order_relaxed) + 1 + limits_.aheadOfTeam;
+      if (ahead > depth_) depth_ = ahead;
+    }
+    alpha_ = kept - 500;
+    beta_ = kept + 500;
+    return limits_.endOnProvenMate && (kept >= HASHMATEVAL || kept <= -HASHMATEVAL);
+  }
+
+  // 5. Below full strength the level picks among the last lines shown, and
+  // shows the one it plays last.
+  void chooseAtLevel() {
+    if (limits_.level >= FULL_STRENGTH || lines_.shown.empty()) return;
+    const int chosen = levelChoice(limits_.level, lines_.shownValues.data(),
+                                   static_cast<int>(lines_.shownValues.size()), &state_->random);
+    played_ = lines_.shown[chosen];
+    played_.report.elapsed = now_ - start_;
+    played_.report.nodes = nodesSoFar(ctx_);
+    saved_ = played_.report.best;
+    *score_ = lines_.shownValues[chosen];
+    played_.report.lineCount = std::min(shownLines_, static_cast<int>(lines_.shown.size()));
+    report(hooks_, played_, 1, played_.report.lineCount);
+  }
+
+  // 6. Summary, once the helpers have stopped: their nodes count too. The
+  // move played comes with a reply for a client that ponders.
+  void summarise() {
+    if (team_) team_->stop();
+    if (!hooks_ || !hooks_->searchDone) return;
+    if (havePlayed_) {
+      addReply(root_, &played_.line);
+      settle(&played_);
+    }
+    const iterationReport playedReport = handOut(played_);
+    hooks_->searchDone(searchSummary{depth_, now_ - start_, nodesSoFar(ctx_), havePlayed_ ? &playedReport : nullptr},
+                       hooks_->frontEnd);
+  }
+
+  // What the call was given.
+  searchState* const state_;
+  char* const board_;
+  const move lastMove_;
+  const char engineSide_;
+  const searchLimits limits_;  // as the level has them
+  const int shownLines_;       // the lines the client asked to see
+  int* const score_;
+  positionHistory* const history_;
+  const searchHooks* const hooks_;
+  moveStack& stack_;
+  // The lines shown are checked against the game as it stands, and the move
+  // played keeps the line it was last shown with. A helper shows nothing.
+  const lineRoot root_;
+  const int showing_;
+
+  // The root and the iterations.
+  evalData rootData_{};
+  move* rootMoves_ = nullptr;
+  move working_{};  // the best move of the iteration under way
+  move saved_{};    // the move played if the search ended now
+  int wantedLines_ = 1;
+  rootLines lines_;
+  std::uint64_t rootKey_ = 0;
+  int alpha_ = -INT_MAX, beta_ = INT_MAX, depth_ = 1, lastDepth_ = 1;
+  std::int64_t start_ = 0, now_ = 0;
+  std::int64_t depthStarted_ = 0, lastDepthTime_ = 0;
+  searchContext ctx_;  // made again with the deadline once the search starts
+  nodeLines rootLine_;
+  searchTeam* team_ = nullptr;
+  teamIterations* shared_ = nullptr;
+  shownResult played_;
+  int havePlayed_ = 0;
+};
+
 }  // namespace
 
 move searchPosition(searchState* state, char* board, move lastMove, char engineSide, const searchLimits& given,
                     int* score, positionHistory* history, const searchHooks* hooks) {
-  *score = NOVAL;
-  const searchLimits limits = limitsAtLevel(given, given.level);
-  // 0. A root whose side not to move is in check is refused; a root without
-  // a legal move has nothing to search. Otherwise the first legal move in
-  // generation order (among those allowed) stands in until an iteration
-  // adopts one.
-  if (inCheckWrapper(engineSide == 'W' ? 'B' : 'W', board)) return noMove();
-  evalData rootData = buildEvalDataWithKings(board);
-  moveStack& stack = state->stack;
-  move* const rootMoves = stack.movelist;
-  const int legal = legalMoves(board, lastMove, engineSide, kingsOf(&rootData), rootMoves, stack.sortvallist);
-  int first = 0;
-  while (first < legal && !rootMoveAllowed(limits.rootMoves, limits.rootMoveCount, rootMoves[first])) {
-    ++first;
-  }
-  if (first == legal) return noMove();
-  move working = rootMoves[first];
-  move saved = working;
-  // Several lines need the allowed root moves kept: the search overwrites the
-  // list. A level searches more lines than it shows.
-  const int wantedLines = limits.lineCount > 1 ? limits.lineCount : 1;
-  const int shownLines = given.lineCount > 1 ? given.lineCount : 1;
-  rootLines lines;
-  if (wantedLines > 1) {
-    for (int i = first; i < legal; ++i) {
-      const move& m = rootMoves[i];
-      if (rootMoveAllowed(limits.rootMoves, limits.rootMoveCount, m))
-        lines.allowed.push_back(makeCompactMove(m.fromFile, m.fromRank, m.toFile, m.toRank));
-    }
-  }
-
-  // 1. Root key, window, clock and counters.
-  const std::uint64_t rootKey = generateHashKey(board, lastMove, engineSide);
-  int alpha = -INT_MAX, beta = INT_MAX, depth = limits.firstDepth > 1 ? limits.firstDepth : 1;
-  const std::int64_t start = getTime();
-  const std::int64_t deadline = limits.timeBudget == NO_TIME_LIMIT ? INT64_MAX / 2 : start + limits.timeBudget;
-  searchContext ctx = makeSearchContext(state, board, engineSide, &rootData, deadline, hooks);
-  ctx.nodeLimit = limits.nodeLimit;
-  ctx.rootMoves = limits.rootMoves;
-  ctx.rootMoveCount = limits.rootMoveCount;
-  const int lastDepth = limits.maxDepth < MAX_ITERATION_DEPTH ? limits.maxDepth : MAX_ITERATION_DEPTH;
-  state->interrupt = 0;
-  stack.nodes = 0;
-  nodeLines rootLine;
-  rootLine.order.moveCount = 0;
-  std::int64_t now;
-  searchTeam* const team = state->team && state->team->size() > 0 ? state->team : nullptr;
-  if (team) team->start(board, lastMove, engineSide, limits, *history);
-  ctx.team = team;
-  teamIterations* const shared = team ? &team->iterations() : state->iterations;
-  if (shared) ctx.teamDepth = shared->depthFlag();
-  ctx.marks = team ? &team->marks() : state->marks;
-  // The lines shown are checked against the game as it stands, and the
-  // move played keeps the line it was last shown with. A helper shows nothing.
-  const lineRoot root{board, lastMove, engineSide, history, state->table};
-  const int showing = hooks && (hooks->iterationDone || hooks->searchDone);
-  shownResult played;
-  int havePlayed = 0;
-  // What the last depth cost, for the clock's rule on starting another one:
-  // a depth's time runs from the end of the one before, its searches again
-  // with the full window included.
-  std::int64_t depthStarted = start, lastDepthTime = 0;
-
-  // 2. Iterations. One overtaken by another search of the team becomes that
-  // search's deeper iteration, inside the window by construction.
-  do {
-    ctx.selDepth = 0;
-    ctx.iterationDepth = depth;
-    ctx.overtaken = 0;
-    rootLine.value.moveCount = 0;
-    miniMax(&ctx, lastMove, rootMoves, stack.sortvallist, 1, 0, depth, alpha, beta, &working, score, rootKey, history,
-            0, &rootLine);
-    now = getTime();
-    finishedIteration adopted;
-    if (ctx.overtaken && !state->interrupt && shared->deepest(&adopted) && adopted.depth >= depth) {
-      depth = adopted.depth;
-      ctx.selDepth = adopted.selDepth;
-      *score = adopted.value;
-      working = adopted.best;
-      rootLine = adopted.lines;
-      alpha = -INT_MAX;
-      beta = INT_MAX;
-    }
-    const int value = *score;
-    const int outsideWindow = value < alpha || value > beta;
-    if (value != NOVAL && value != ILLEGALVAL) {
-      // After a fall below the window the previous best move is kept, and
-      // shown with its line under the new bound.
-      const int fellBelow = value < alpha;
-      if (fellBelow) working = saved;
-      else saved = working;
-      const iterationReport base{depth,       ctx.selDepth,    value,   outsideWindow, fellBelow,
-                                 now - start, nodesSoFar(ctx), working, nullptr};
-      if (wantedLines == 1 || outsideWindow) {
-        if (showing) {
-          const shownResult shown = fellBelow && havePlayed
-                                        ? showKept(root, base, played)
-                                        : showFound(root, base, {value, ctx.selDepth, working, rootLine});
-          report(hooks, shown, 1, 1);
-          if (!fellBelow) {
-            played = shown;
-            havePlayed = 1;
-          }
-        }
-      } else {
-        // The further lines, then every line in order of value: the best
-        // of them is the iteration's.
-        lines.current.assign(1, rankedLine{value, ctx.selDepth, working, rootLine});
-        searchFurtherLines(&ctx, &lines, wantedLines, lastMove, depth, rootKey, history);
-        now = getTime();
-        std::stable_sort(lines.current.begin(), lines.current.end(),
-                         [](const rankedLine& a, const rankedLine& b) { return a.value > b.value; });
-        const rankedLine& top = lines.current.front();
-        *score = top.value;
-        working = saved = top.best;
-        rootLine = top.lines;
-        iterationReport all = base;
-        all.elapsed = now - start;
-        all.nodes = nodesSoFar(ctx);
-        lines.shown.clear();
-        lines.shownValues.clear();
-        for (const rankedLine& l : lines.current) {
-          lines.shown.push_back(showFound(root, all, l));
-          lines.shownValues.push_back(l.value);
-        }
-        const int count = std::min(shownLines, static_cast<int>(lines.shown.size()));
-        for (int i = 0; i < count; ++i) report(hooks, lines.shown[i], i + 1, count);
-        played = lines.shown.front();
-        played.report.lineCount = count;
-        havePlayed = 1;
-      }
-    }
-    if (outsideWindow) {
-      alpha = -INT_MAX;
-      beta = INT_MAX;
-    } else {
-      const int kept = *score;
-      if (shared && kept != NOVAL && kept != ILLEGALVAL)
-        shared->publish(finishedIteration{depth, ctx.selDepth, kept, working, rootLine});
-      stack.PVline = rootLine.order;
-      for (int i = 0; i < rootLine.order.moveCount; ++i) {
-        const move& m = rootLine.order.moves[i];
-        stack.PVlinecompact[i] = makeCompactMove(m.fromFile, m.fromRank, m.toFile, m.toRank);
-      }
-      ++depth;
-      lastDepthTime = now - depthStarted;
-      depthStarted = now;
-      if (limits.aheadOfTeam && shared) {
-        const int ahead = shared->depthFlag()->load(std::memory_order_relaxed) + 1 + limits.aheadOfTeam;
-        if (ahead > depth) depth = ahead;
-      }
-      alpha = kept - 500;
-      beta = kept + 500;
-      if (limits.endOnProvenMate && (kept >= HASHMATEVAL || kept <= -HASHMATEVAL)) break;
-    }
-    if (state->interrupt) break;
-    // Under a clock a depth that would not finish is not begun; a value
-    // outside the window is searched again whatever the clock says.
-    if (!outsideWindow && !anotherIterationFits(now, ctx.deadline, limits.softMargin, lastDepthTime)) break;
-  } while (now < ctx.deadline && depth <= lastDepth);
-
-  // 3. Below full strength the level picks among the last lines shown, and
-  // shows the one it plays last.
-  if (limits.level < FULL_STRENGTH && !lines.shown.empty()) {
-    const int chosen =
-        levelChoice(limits.level, lines.shownValues.data(), static_cast<int>(lines.shownValues.size()), &state->random);
-    played = lines.shown[chosen];
-    played.report.elapsed = now - start;
-    played.report.nodes = nodesSoFar(ctx);
-    saved = played.report.best;
-    *score = lines.shownValues[chosen];
-    played.report.lineCount = std::min(shownLines, static_cast<int>(lines.shown.size()));
-    report(hooks, played, 1, played.report.lineCount);
-  }
-
-  // 4. Summary, once the helpers have stopped: their nodes count too. The
-  // move played comes with a reply for a client that ponders.
-  if (team) team->stop();
-  if (hooks && hooks->searchDone) {
-    if (havePlayed) {
-      addReply(root, &played.line);
-      settle(&played);
-    }
-    const iterationReport playedReport = handOut(played);
-    hooks->searchDone(searchSummary{depth, now - start, nodesSoFar(ctx), havePlayed ? &playedReport : nullptr},
-                      hooks->frontEnd);
-  }
-  return saved;
+  return rootSearch(state, board, lastMove, engineSide, given, score, history, hooks).run();
 }
 
 move buildTree(searchState* state, char* board, move lastMove, int maxDepth, char engineSide, int* score,
