@@ -1,0 +1,2 @@
+// One protocol borrowing another's room instead of the shared layer below.
+#include "xboard/protocol.h"
