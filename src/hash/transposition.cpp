@@ -17,6 +17,9 @@ namespace {
 
 constexpr long long MEGABYTE = 1048576;
 constexpr int SLOTS_IN_PERMILL = 1000;
+// The low bits of a slot's origin say where it was written; a team's stamp
+// sits above them.
+constexpr int ORIGIN_BITS = 4;
 
 // Searches on several threads share a table: every field is read and
 // written whole, as a relaxed atomic, which costs a plain load or store.
@@ -179,6 +182,14 @@ void recordHash(transpositionTable& table, int origin, unsigned keyLow, unsigned
       write(entry, keyLow, keyHigh, slot.depth, slot.bound, slot.singleReply, slot.value, load(entry.origin), compact);
     }
     return;
+  }
+  if (table.teamStamp) {
+    // Several threads fill the table faster than one, with positions one
+    // thread would not have reached: a slot keeps the deeper of two
+    // positions of the same search.
+    const unsigned stamp = static_cast<unsigned>(load(entry.origin)) >> ORIGIN_BITS;
+    if (stamp == table.teamStamp && load(entry.keyLow) != keyLow && load(entry.depth) > depth) return;
+    origin |= static_cast<int>(table.teamStamp << ORIGIN_BITS);
   }
   const int viewBound = boundForView(bound, engineSide);
   if (value == ILLEGALVAL) {

@@ -59,6 +59,10 @@ struct transpositionTable {
   tableMemory memory = HEAP_TABLE_MEMORY;  // the source of the next resize's slots
   tableMemory source{};                    // what gave the slots in place: they go back there
   const char* failure = "";                // why the last resize that returned 0 did
+  // While a team searches: the stamp of its search, written with every
+  // slot, by which a slot keeps a deeper result of another position from
+  // the same search. 0 for a search alone, whose newest result always wins.
+  unsigned teamStamp = 0;
 
   transpositionTable() = default;
   transpositionTable(const transpositionTable&) = delete;

@@ -76,6 +76,9 @@ void searchTeam::start(const char* board, move lastMove, char side, const search
                        const positionHistory& history) {
   stop();
   if (helpers_.empty()) return;
+  // The stamp runs over 28 bits and skips 0, a search alone.
+  stamp_ = stamp_ % 0x0fffffffu + 1;
+  table_->teamStamp = stamp_;
   stopAll_.store(0, std::memory_order_relaxed);
   iterations_.clear();
   marks_->clear();
@@ -109,6 +112,8 @@ void searchTeam::stop() {
   stopAll_.store(1, std::memory_order_relaxed);
   std::unique_lock<std::mutex> lock(mutex_);
   idle_.wait(lock, [&] { return running_ == 0; });
+  // The next search may be one thread's alone, node for node.
+  table_->teamStamp = 0;
 }
 
 std::int64_t searchTeam::nodes() const {

@@ -113,6 +113,7 @@ class searchTeam {
   std::condition_variable wake_;  // a search to run, or the end
   std::condition_variable idle_;  // a helper has finished its search
   unsigned generation_ = 0;       // searches handed out so far
+  unsigned stamp_ = 0;            // the table stamp of the last team search
   int running_ = 0;               // helpers still inside the current search
   int quit_ = 0;                  // the threads are to end
 };

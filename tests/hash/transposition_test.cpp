@@ -349,6 +349,59 @@ TEST_P(RecordHashEviction, LaterKeyWithTheSameLowBitsTakesTheSlot) {
 INSTANTIATE_TEST_SUITE_P(Cases, RecordHashEviction, testing::ValuesIn(kEvictions),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// While a team searches, a slot keeps the deeper of two positions of its
+// search; a search alone, or the next search, takes the slot as always.
+struct TeamStoreCase {
+  const char* name;
+  unsigned firstStamp, secondStamp;
+  int firstDepth, secondDepth;
+  int samePosition;
+  int secondStays;
+};
+
+void PrintTo(const TeamStoreCase& c, std::ostream* os) { *os << c.name; }
+
+// clang-format off
+const TeamStoreCase kTeamStores[] = {
+    {"ATeamKeepsTheDeeperOfTwoPositions", 5, 5, 12, 2, 0, 0},
+    {"ATeamTakesADeeperNewcomer",         5, 5, 2, 12, 0, 1},
+    {"ATeamTakesAnEquallyDeepNewcomer",   5, 5, 4, 4,  0, 1},
+    {"ATeamTakesTheSamePositionAlways",   5, 5, 12, 2, 1, 1},
+    {"TheNextTeamSearchTakesTheSlot",     5, 6, 12, 2, 0, 1},
+    {"ASearchAloneTakesATeamsSlot",       5, 0, 12, 2, 0, 1},
+    {"ATeamTakesASlotASearchAloneWrote",  0, 5, 12, 2, 0, 1},
+};
+// clang-format on
+
+class RecordHashTeam : public testing::TestWithParam<TeamStoreCase> {
+ protected:
+  void TearDown() override { table().teamStamp = 0; }
+};
+
+TEST_P(RecordHashTeam, KeepsTheDeeperPositionOfOneSearch) {
+  const TeamStoreCase& c = GetParam();
+  const unsigned slotBits = 0x4b1d3u + static_cast<unsigned>(&c - kTeamStores) * 64;
+  const unsigned firstLow = 0x72400000u | slotBits, firstHigh = 0x1badb002u;
+  const unsigned secondLow = c.samePosition ? firstLow : 0x0e900000u | slotBits;
+  const unsigned secondHigh = c.samePosition ? firstHigh : 0x5eed1234u;
+  table().teamStamp = c.firstStamp;
+  recordHash(table(), 7, firstLow, firstHigh, c.firstDepth, 0, 'W', 150, 0, &kG1F3);
+  table().teamStamp = c.secondStamp;
+  recordHash(table(), 5, secondLow, secondHigh, c.secondDepth, 0, 'W', -80, 0, &kE2E4);
+
+  EXPECT_EQ(probeHash(table(), 0, -1000, 1000, secondLow, secondHigh, 'W', nullptr, nullptr),
+            c.secondStays ? -80 : NOVAL);
+  if (!c.samePosition) {
+    EXPECT_EQ(probeHash(table(), 0, -1000, 1000, firstLow, firstHigh, 'W', nullptr, nullptr),
+              c.secondStays ? NOVAL : 150);
+  }
+  // Where the slot was written reads as before, stamp or none.
+  EXPECT_EQ(slotOf(firstLow).origin & 15, c.secondStays ? 5 : 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordHashTeam, testing::ValuesIn(kTeamStores),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A slot is overwritten by a newer result of the same position, deeper or not.
 TEST(RecordHash, NewestResultOfTheSamePositionWins) {
   const unsigned keyLow = 0x06f067aau, keyHigh = 0x0a637dc5u;

@@ -194,6 +194,32 @@ TEST_P(ThreadsTeam, KeepsItsThreadsFromSearchToSearch) {
   for (const std::thread::id& id : started) EXPECT_NE(id, std::thread::id{});
 }
 
+// A team's search stamps the table so that its slots keep the deeper of two
+// positions; once it ends, the table takes results as one thread does, and
+// a search alone after it counts the nodes of a search that never had help.
+TEST_P(ThreadsTeam, LeavesTheTableToOneThreadAfterwards) {
+  search({5, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0});
+  EXPECT_EQ(table_.teamStamp, 0u);
+  team_.resize(0);
+  clearTransposition(&table_);
+  // Searched afresh (an object's last line orders its next search), on the
+  // table the team left and on one no team ever used.
+  auto searchAlone = [&](transpositionTable* table) {
+    const auto alone = makeSearchState(table, randomSource(3));
+    positionHistory history;
+    clearStack(&history);
+    int score = 0;
+    searchPosition(alone.get(), s_.board, s_.lastMove, s_.side, {5, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0}, &score,
+                   &history, nullptr);
+    return alone->stack.nodes;
+  };
+  const std::int64_t afterTeam = searchAlone(&table_);
+  transpositionTable untouched;
+  ASSERT_EQ(resizeTransposition(&untouched, 4), 1);
+  const std::int64_t never = searchAlone(&untouched);
+  EXPECT_EQ(afterTeam, never);
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, ThreadsTeam, testing::Values(1, 2, 4),
                          [](const auto& info) { return std::to_string(info.param) + "Threads"; });
 
