@@ -51,14 +51,15 @@ int main(int argc, char** argv) {
   if (count > 0) return engine::runCommandLine(count, args, defaults);
   engine::chessEngine chess(static_cast<unsigned>(std::time(nullptr)), defaults);
 
-  // A person at a terminal is greeted at once. Input from anything else is
-  // an interface's until its first line says otherwise, however late that
-  // line comes: no greeting may reach a protocol's stream.
   // The protocol state holds a large input buffer, and whichever mode runs
   // reads from it.
   const auto state = std::make_unique<engine::protocolState>();
   engine::resetProtocol(state.get(), &chess);
   engine::inputText& input = state->pendingInput;
+
+  // A person at a terminal is greeted at once. Input from anything else is
+  // an interface's until its first line says otherwise, however late that
+  // line comes: no greeting may reach a protocol's stream.
   if (engine::inputIsTerminal() && !engine::checkInput()) std::printf("Hello, please enter your name: \n");
   while (engine::firstLineLength(&input) == 0 && !input.ended) engine::readIntoQueue(&input);
 

@@ -5,7 +5,6 @@
 // tools make their own.
 #pragma once
 
-#include <array>
 #include <memory>
 
 #include "hash/random.h"
