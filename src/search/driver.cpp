@@ -112,7 +112,7 @@ struct rootLines {
 
 int lineTaken(const std::vector<rankedLine>& lines, int compact) {
   for (const rankedLine& l : lines) {
-    if (makeCompactMove(l.best.fromFile, l.best.fromRank, l.best.toFile, l.best.toRank) == compact) return 1;
+    if (compactOf(l.best) == compact) return 1;
   }
   return 0;
 }
@@ -217,7 +217,7 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
     for (int i = first; i < legal; ++i) {
       const move& m = rootMoves[i];
       if (rootMoveAllowed(limits.rootMoves, limits.rootMoveCount, m))
-        lines.allowed.push_back(makeCompactMove(m.fromFile, m.fromRank, m.toFile, m.toRank));
+        lines.allowed.push_back(compactOf(m));
     }
   }
 
@@ -332,7 +332,7 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
       stack.PVline = rootLine.order;
       for (int i = 0; i < rootLine.order.moveCount; ++i) {
         const move& m = rootLine.order.moves[i];
-        stack.PVlinecompact[i] = makeCompactMove(m.fromFile, m.fromRank, m.toFile, m.toRank);
+        stack.PVlinecompact[i] = compactOf(m);
       }
       ++depth;
       lastDepthTime = now - depthStarted;

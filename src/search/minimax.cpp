@@ -530,7 +530,7 @@ void node(searchContext* ctx, childFacts told, move lastMove, move* moveTop, int
 
 int rootMoveAllowed(const int* rootMoves, int rootMoveCount, const move& candidate) {
   if (!rootMoves) return 1;
-  const int compact = makeCompactMove(candidate.fromFile, candidate.fromRank, candidate.toFile, candidate.toRank);
+  const int compact = compactOf(candidate);
   for (int i = 0; i < rootMoveCount; ++i) {
     if (rootMoves[i] == compact) return 1;
   }

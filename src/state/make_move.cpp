@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "state/board_scan.h"
+#include "state/castling.h"
 #include "state/material.h"
 
 namespace engine {
@@ -22,6 +23,12 @@ void clearRight(move& record, int right) {
 }  // namespace
 
 move makeMove(int fromFile, int fromRank, int toFile, int toRank, move lastMove, const char* board) {
+  // In a shuffled layout a king that takes its own rook castles with it.
+  const char piece = board[fromFile * 8 + fromRank], target = board[toFile * 8 + toRank];
+  if (((piece == 'K' && target == 'R') || (piece == 'k' && target == 'r')) && currentCastling().shuffled) {
+    const int right = castleRight(piece == 'K', toFile > fromFile);
+    if (currentCastling().rookFile[right] == toFile) return castleRecord(right, lastMove);
+  }
   return recordOnBase(recordBase(lastMove), fromFile, fromRank, toFile, toRank, board[fromFile * 8 + fromRank],
                       board[toFile * 8 + toRank]);
 }
@@ -33,27 +40,29 @@ move makeMoveFromCompact(int compactMove, move lastMove, const char* board) {
 }
 
 void clearCastlingForMove(move& record, char piece, char target, int fromFile, int fromRank, int toFile, int toRank) {
-  // 1. The moving piece: a king loses both rights, a rook the right of its corner.
+  const int* rooks = currentCastling().rookSquare;
+  const int from = fromFile * 8 + fromRank, to = toFile * 8 + toRank;
+  // 1. The moving piece: a king loses both rights, a rook the right of its square.
   if (piece == 'K') {
     clearRight(record, 0);
     clearRight(record, 1);
   } else if (piece == 'k') {
     clearRight(record, 2);
     clearRight(record, 3);
-  } else if (piece == 'R' && fromRank == 0 && fromFile == 0) {
+  } else if (piece == 'R' && from == rooks[0]) {
     clearRight(record, 0);
-  } else if (piece == 'R' && fromRank == 0 && fromFile == 7) {
+  } else if (piece == 'R' && from == rooks[1]) {
     clearRight(record, 1);
-  } else if (piece == 'r' && fromRank == 7 && fromFile == 0) {
+  } else if (piece == 'r' && from == rooks[2]) {
     clearRight(record, 2);
-  } else if (piece == 'r' && fromRank == 7 && fromFile == 7) {
+  } else if (piece == 'r' && from == rooks[3]) {
     clearRight(record, 3);
   }
-  // 2. A rook captured on its corner takes its right with it.
-  if (target == 'R' && toRank == 0 && toFile == 0) clearRight(record, 0);
-  if (target == 'R' && toRank == 0 && toFile == 7) clearRight(record, 1);
-  if (target == 'r' && toRank == 7 && toFile == 0) clearRight(record, 2);
-  if (target == 'r' && toRank == 7 && toFile == 7) clearRight(record, 3);
+  // 2. A rook captured on its square takes its right with it.
+  if (target == 'R' && to == rooks[0]) clearRight(record, 0);
+  if (target == 'R' && to == rooks[1]) clearRight(record, 1);
+  if (target == 'r' && to == rooks[2]) clearRight(record, 2);
+  if (target == 'r' && to == rooks[3]) clearRight(record, 3);
 }
 
 int makeCompactMove(int fromFile, int fromRank, int toFile, int toRank) {
@@ -62,7 +71,54 @@ int makeCompactMove(int fromFile, int fromRank, int toFile, int toRank) {
 
 int makeCompactMoveTarget(int /*fromFile*/, int /*fromRank*/, int toFile, int toRank) { return toFile * 256 + toRank; }
 
+namespace {
+
+// A marked castling move: both pieces leave before either lands, as either
+// may land where the other stood.
+void executeCastle(char* board, const move& record, evalData* data) {
+  const int rank = record.fromRank;
+  const int kingFrom = record.fromFile * 8 + rank, kingTo = record.toFile * 8 + rank;
+  const int rookFrom = (record.castling - 1) * 8 + rank, rookTo = (record.toFile == 6 ? 5 : 3) * 8 + rank;
+  const char king = board[kingFrom], rook = board[rookFrom];
+  board[kingFrom] = board[rookFrom] = '-';
+  board[kingTo] = king;
+  board[rookTo] = rook;
+  if (!data) return;
+  // Rooks score the same on every square of the back rank.
+  data->placement += positionalValue(record.toFile, rank, king, data->gamestate) -
+                     positionalValue(record.fromFile, rank, king, data->gamestate);
+  if (king == 'K') {
+    data->whiteKingFile = record.toFile;
+  } else {
+    data->blackKingFile = record.toFile;
+  }
+}
+
+void undoCastle(char* board, const move& record, evalData* data) {
+  const int rank = record.fromRank;
+  const int kingFrom = record.fromFile * 8 + rank, kingTo = record.toFile * 8 + rank;
+  const int rookFrom = (record.castling - 1) * 8 + rank, rookTo = (record.toFile == 6 ? 5 : 3) * 8 + rank;
+  const char king = record.piece, rook = king == 'K' ? 'R' : 'r';
+  board[kingTo] = board[rookTo] = '-';
+  board[kingFrom] = king;
+  board[rookFrom] = rook;
+  if (!data) return;
+  data->placement += positionalValue(record.fromFile, rank, king, data->gamestate) -
+                     positionalValue(record.toFile, rank, king, data->gamestate);
+  if (king == 'K') {
+    data->whiteKingFile = record.fromFile;
+  } else {
+    data->blackKingFile = record.fromFile;
+  }
+}
+
+}  // namespace
+
 void executeMove(char* board, move record, evalData* data) {
+  if (record.castling) [[unlikely]] {
+    executeCastle(board, record, data);
+    return;
+  }
   const int from = record.fromFile * 8 + record.fromRank;
   const int to = record.toFile * 8 + record.toRank;
   const char piece = board[from];
@@ -135,6 +191,10 @@ void executeMove(char* board, move record, evalData* data) {
 void executeMove(char* board, move record) { executeMove(board, record, nullptr); }
 
 void undoMove(char* board, move record, evalData* data) {
+  if (record.castling) [[unlikely]] {
+    undoCastle(board, record, data);
+    return;
+  }
   const int from = record.fromFile * 8 + record.fromRank;
   const int to = record.toFile * 8 + record.toRank;
   const char standing = board[to];

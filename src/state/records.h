@@ -21,7 +21,8 @@ struct move {
   std::int8_t castle[4];                   // rights held after this move (0 or 1): [0] a1, [1] h1, [2] a8, [3] h8 rook
   std::int8_t castleLost[4];               // rights this very move took away; undoMove gives them back
   int enPassant;                           // 1 for an en passant capture (captured is then '-')
-  char piece, captured, promotion, spare;  // promotion 'X': none
+  char piece, captured, promotion;         // promotion 'X': none
+  char castling;  // a castling move of a shuffled layout: the rook's file + 1 (state/castling.h); else 0
 };
 static_assert(sizeof(move) == 36, "a move packs into nine 32-bit words without padding");
 

@@ -895,7 +895,7 @@ TEST_P(SetboardAccepts, SetsUpTheGame) {
   s->game.lastMove.castleLost[0] = s->game.lastMove.castleLost[3] = 1;
   s->game.lastMove.enPassant = 1;
   s->game.lastMove.promotion = 'n';
-  s->game.lastMove.spare = 'z';
+  s->game.lastMove.castling = 'z';
   s->gameInProgress = 0;
 
   EXPECT_EQ(send(s.get(), std::string("setboard ") + c.fen), "");
@@ -916,6 +916,7 @@ TEST_P(SetboardAccepts, SetsUpTheGame) {
             (std::array<int, 4>{0, 0, 0, 0}));
   EXPECT_EQ(m.enPassant, 0);
   EXPECT_EQ(m.promotion, 'X');
+  EXPECT_EQ(m.castling, 0);
 
   EXPECT_EQ(s->gameInProgress, 1);
   ASSERT_EQ(historyCount(s->game), 1);
