@@ -1,4 +1,5 @@
 // The console dialogue: prompts, banners and move entry.
+#include "frontend/book_play.h"
 #include "frontend/console.h"
 #include "frontend/prepare.h"
 
@@ -128,7 +129,13 @@ int runConsoleGame(const char* playerName, inputText* input) {
 
     // Step 2. The engine searches, or the player enters a move.
     move chosen;
-    if (game.sideToMove == computerSide) {
+    bookChoice fromBook{};
+    std::string problem;
+    if (game.sideToMove == computerSide && bookMoveForGame(options, &game, &fromBook, &problem)) {
+      std::printf("\nBook move: %s\n", bookMoveText(fromBook).c_str());
+      chosen = fromBook.record;
+    } else if (game.sideToMove == computerSide) {
+      if (!problem.empty()) std::printf("\n%s\n", problem.c_str());
       int score = 0;
       const searchHooks hooks = thinkingHooks(nullptr);
       // The game has no clock: the time manager's time for a move without one.

@@ -1,8 +1,10 @@
 // The option table and the text of its every face.
 #include "frontend/options.h"
 
+#include "frontend/castling_text.h"
 #include "frontend/prepare.h"
 #include "frontend/text.h"
+#include "frontend/wdl.h"
 #include "hash/transposition.h"
 #include "search/levels.h"
 
@@ -23,6 +25,16 @@ int resizeTable(engineOptions*, int* megabytes, const char** why) {
 
 int setThreads(engineOptions*, int* threads, const char**) {
   setEngineThreads(*threads);
+  return 1;
+}
+
+int setChess960(engineOptions*, int* on, const char**) {
+  playChess960(*on, CASTLE_AS_KING_TAKES_ROOK);
+  return 1;
+}
+
+int setShowWdl(engineOptions*, int* on, const char**) {
+  showWdl(*on);
   return 1;
 }
 
@@ -53,6 +65,16 @@ const optionRow rows[] = {
     {"UCI_Elo", SPIN_OPTION, LEVEL_ELO[LEVEL_ELO_DEFAULT], LEVEL_ELO[LOWEST_RATED_LEVEL],
      LEVEL_ELO[FULL_STRENGTH - 1], "Elo",
      &engineOptions::elo, nullptr, "strength with UCI_LimitStrength on"},
+    {"UCI_Chess960", CHECK_OPTION, 0, 0, 1, nullptr, &engineOptions::chess960, setChess960,
+     "shuffled back ranks; castling as king takes rook"},
+    {"UCI_ShowWDL", CHECK_OPTION, 0, 0, 1, nullptr, &engineOptions::showWdl, setShowWdl,
+     "win, draw and loss per mille with the score"},
+    {"OwnBook", CHECK_OPTION, 0, 0, 1, nullptr, &engineOptions::ownBook, nullptr,
+     "play the opening book's moves while it has any"},
+    {"Book File", STRING_OPTION, 0, 0, 0, nullptr, nullptr, nullptr,
+     "the opening book, a file in Polyglot's format", &engineOptions::bookFile, ""},
+    {"Book Depth", SPIN_OPTION, BOOK_DEPTH_DEFAULT, 1, BOOK_DEPTH_MAX, "plies", &engineOptions::bookDepth, nullptr,
+     "plies of the game the book may play"},
 };
 // clang-format on
 
@@ -61,8 +83,12 @@ constexpr int ROWS = sizeof rows / sizeof rows[0];
 // The start-up value of each row: its default unless the command line gave another.
 struct startupDefaults {
   int value[ROWS];
+  std::string text[ROWS];
   startupDefaults() {
-    for (int i = 0; i < ROWS; ++i) value[i] = rows[i].defaultValue;
+    for (int i = 0; i < ROWS; ++i) {
+      value[i] = rows[i].defaultValue;
+      text[i] = rows[i].textDefault;
+    }
   }
 };
 
@@ -73,9 +99,12 @@ startupDefaults& defaults() {
 
 int defaultOf(const optionRow& row) { return defaults().value[&row - rows]; }
 
+const std::string& textDefaultOf(const optionRow& row) { return defaults().text[&row - rows]; }
+
 // The range a row takes, in the words of a refusal.
 std::string takes(const optionRow& row, optionFace face) {
   if (row.kind == CHECK_OPTION) return face == UCI_FACE ? "true or false" : "1 or 0";
+  if (row.kind == STRING_OPTION) return "a line of text";
   return std::string("a number ") + (row.unit ? "of " + std::string(row.unit) + " " : "") + "from " +
          std::to_string(row.low) + " to " + std::to_string(row.high);
 }
@@ -94,6 +123,7 @@ const optionRow* findOption(const std::string& name) {
 void resetOptions(engineOptions* o) {
   for (const optionRow& row : rows) {
     if (row.value) o->*row.value = defaultOf(row);
+    if (row.text) o->*row.text = textDefaultOf(row);
   }
 }
 
@@ -113,6 +143,16 @@ int setStartupDefault(const std::string& name, int value, std::string* refusal) 
   return 1;
 }
 
+int setStartupText(const std::string& name, const std::string& text, std::string* refusal) {
+  const optionRow* row = findOption(name);
+  if (!row || !row->text) {
+    *refusal = "no option '" + echo(name) + "' keeps a text";
+    return 0;
+  }
+  defaults().text[row - rows] = text;
+  return 1;
+}
+
 int applyOption(engineOptions* o, const optionRow& row, int value, const char** why) {
   if (row.apply && !row.apply(o, &value, why)) return 0;
   if (row.value) o->*row.value = value;
@@ -121,6 +161,11 @@ int applyOption(engineOptions* o, const optionRow& row, int value, const char** 
 
 int setOptionText(engineOptions* o, const optionRow& row, const std::string& text, optionFace face,
                   std::string* refusal) {
+  // A string is kept as given; UCI writes an empty one as "<empty>".
+  if (row.kind == STRING_OPTION) {
+    o->*row.text = face == UCI_FACE && text == "<empty>" ? std::string() : text;
+    return 1;
+  }
   // 1. The value as the face writes it.
   long long value = 0;
   int readable = 1;
@@ -150,6 +195,11 @@ void printUciOptions() {
       case SPIN_OPTION: std::printf("spin default %d min %d max %d\n", defaultOf(row), row.low, row.high); break;
       case CHECK_OPTION: std::printf("check default %s\n", defaultOf(row) ? "true" : "false"); break;
       case BUTTON_OPTION: std::printf("button\n"); break;
+      case STRING_OPTION: {
+        const std::string& text = textDefaultOf(row);
+        std::printf("string default %s\n", text.empty() ? "<empty>" : text.c_str());
+        break;
+      }
     }
   }
 }
@@ -161,6 +211,7 @@ void printXboardOptions() {
       case SPIN_OPTION: std::printf("-spin %d %d %d\"\n", defaultOf(row), row.low, row.high); break;
       case CHECK_OPTION: std::printf("-check %d\"\n", defaultOf(row)); break;
       case BUTTON_OPTION: std::printf("-button\"\n"); break;
+      case STRING_OPTION: std::printf("-file %s\"\n", textDefaultOf(row).c_str()); break;
     }
   }
 }
@@ -174,6 +225,7 @@ void printOptionHelp(std::FILE* out) {
         break;
       case CHECK_OPTION: std::snprintf(kind, sizeof kind, "check, default %s", defaultOf(row) ? "on" : "off"); break;
       case BUTTON_OPTION: std::snprintf(kind, sizeof kind, "button"); break;
+      case STRING_OPTION: std::snprintf(kind, sizeof kind, "string, default none"); break;
     }
     std::fprintf(out, "  %-18s %-28s %s\n", row.name, kind, row.help);
   }

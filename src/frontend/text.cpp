@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frontend/castling_text.h"
 #include "search/driver.h"
 #include "state/make_move.h"
 
@@ -135,6 +136,7 @@ int parseDepth(const char* text, int* depth) {
 
 int writeMove(char* out, const move& record, int promotion) {
   constexpr const char* OFF_THE_BOARD = "Error: cannot print invalid move";
+  if (const int castling = writeCastling(out, record)) return castling;
   int length = 0;
   char fromLetter = static_cast<char>('a' + record.fromFile);
   char toLetter = static_cast<char>('a' + record.toFile);

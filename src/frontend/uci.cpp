@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/castling_text.h"
 #include "frontend/text.h"
 #include "frontend/uci_go.h"
 #include "frontend/uci_report.h"
+#include "frontend/wdl.h"
 #include "frontend/version.h"
 #include "search/search_hooks.h"
 #include "state/make_move.h"
@@ -182,6 +184,8 @@ int isUciLine(const char* line, int length) {
 void resetUciSession(uciSession* s, inputText* input) {
   newGame(&s->game);
   resetOptions(&s->options);
+  playChess960(0, CASTLE_AS_KING_STEP);
+  showWdl(0);
   s->input = input;
   s->readMore = readStandardInput;
   s->depthCap = INT_MAX;

@@ -7,6 +7,7 @@
 
 #include "frontend/options.h"
 #include "frontend/prepare.h"
+#include "frontend/book_play.h"
 #include "frontend/text.h"
 #include "frontend/uci.h"
 #include "frontend/uci_input.h"
@@ -77,7 +78,7 @@ goParameters parseGo(const char* words, gameRecord* game, std::string* complaint
           complain("searchmoves skips '" + echo(word) + "', not a legal move");
         } else if (go.searchMoveCount < UCI_MAX_SEARCH_MOVES) {
           go.searchMoves[go.searchMoveCount++] =
-              makeCompactMove(record.fromFile, record.fromRank, record.toFile, record.toRank);
+              compactOf(record);
         }
       }
       if (go.searchMoveCount == 0) {
@@ -145,6 +146,19 @@ int goCommand(uciSession* s, const char* arguments) {
   if (params.perft != 0) {
     if (params.perft > 0) goPerft(s->game, params.perft);
     return 1;
+  }
+  // A book move answers at once; a search the client waits on (infinite,
+  // ponder) or limits to some moves is searched.
+  if (!params.infinite && !params.ponder && params.searchMoveCount <= 0) {
+    bookChoice choice{};
+    std::string problem;
+    const int found = bookMoveForGame(s->options, &s->game, &choice, &problem);
+    if (!problem.empty()) infoString(problem);
+    if (found) {
+      infoString("book move " + bookMoveText(choice));
+      std::printf("bestmove %s\n", moveText(choice.record, WITH_PROMOTION).c_str());
+      return 1;
+    }
   }
   const char side = s->game.sideToMove;
   timePlan plan = planTime(uciClock(params, side, s->options.moveOverhead));

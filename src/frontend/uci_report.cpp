@@ -9,6 +9,7 @@
 #include "frontend/text.h"
 #include "frontend/uci_go.h"
 #include "frontend/uci_search.h"
+#include "frontend/wdl.h"
 #include "hash/transposition.h"
 #include "state/make_move.h"
 
@@ -35,11 +36,16 @@ void formatInfo(char* out, int capacity, const iterationReport& report, const se
   const char* bound = !report.outsideWindow ? "" : report.belowWindow ? " upperbound" : " lowerbound";
   const std::int64_t nps = nodes * 1000 / (elapsed > 0 ? elapsed : 1);
   char rank[24] = "";
+  char chances[40] = "";
+  if (wdlShown()) {
+    const wdlChances wdl = wdlOf(report.value);
+    std::snprintf(chances, sizeof chances, " wdl %d %d %d", wdl.win, wdl.draw, wdl.loss);
+  }
   if (report.lineCount > 1) std::snprintf(rank, sizeof rank, " multipv %d", report.lineRank);
   int length = std::snprintf(
       out, static_cast<size_t>(capacity),
-      "info depth %d seldepth %d%s score %s%s nodes %" PRId64 " nps %" PRId64 " hashfull %d time %" PRId64 " pv ",
-      report.depth, report.selDepth, rank, score, bound, nodes, nps, transpositionPermill(engineTable()), elapsed);
+      "info depth %d seldepth %d%s score %s%s%s nodes %" PRId64 " nps %" PRId64 " hashfull %d time %" PRId64 " pv ",
+      report.depth, report.selDepth, rank, score, bound, chances, nodes, nps, transpositionPermill(engineTable()), elapsed);
   if (length < 0 || length >= capacity) return;
   // Appends a move, after a space unless it is the first; 0 when it does not fit.
   auto append = [&](const move& record, int first) {

@@ -1042,7 +1042,8 @@ const ReplyCase kReplyCases[] = {
     {"Nps", "nps 1000", "Error (unknown command): nps\n"},
     {"Cores", "cores 1", ""},
     {"OptionNotOffered", "option Contempt=4", "Error (unknown option): Contempt\n"},
-    {"Book", "bk", "Error (unknown command): bk\n"},
+    // Without a book, bk lists none, then the empty line that ends the list.
+    {"Book", "bk", " no book moves\n\n"},
     {"Playother", "playother", "Error (unknown command): playother\n"},
     {"Pause", "pause", "Error (unknown command): pause\n"},
     {"Egtpath", "egtpath syzygy /tb", ""},

@@ -16,9 +16,10 @@ set(uses_rules platform state)
 set(uses_movegen platform state rules)
 set(uses_eval platform state rules)
 set(uses_hash platform state)
+set(uses_book platform state rules movegen eval hash)
 set(uses_search platform state rules movegen eval hash)
-set(uses_frontend platform state rules movegen eval hash search)
-set(folders platform state rules movegen eval hash search frontend)
+set(uses_frontend platform state rules movegen eval hash book search)
+set(folders platform state rules movegen eval hash book search frontend)
 
 # Calls that print, read input or end the program. snprintf writes into a buffer.
 set(io_pattern "(^|[^a-z_])(printf|fprintf|puts|fputs|putchar|fwrite|scanf|getchar|fgets|exit|_exit|abort)[ \t]*\\(|std::(cout|cerr|clog|cin)")
