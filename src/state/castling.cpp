@@ -5,11 +5,7 @@
 
 namespace engine {
 
-namespace {
-
-castlingLayout active = usualCastling();
-
-}  // namespace
+castlingLayout activeCastlingLayout = usualCastling();
 
 castlingLayout usualCastling() {
   castlingLayout layout{};
@@ -37,20 +33,18 @@ castlingLayout makeCastlingLayout(const int kingFile[2], const int rookFile[4], 
   return layout;
 }
 
-const castlingLayout& currentCastling() { return active; }
-
-void setCastlingLayout(const castlingLayout& layout) { active = layout; }
+void setCastlingLayout(const castlingLayout& layout) { activeCastlingLayout = layout; }
 
 move castleRecord(int right, const move& lastMove) {
   const int white = right < 2, rank = white ? 0 : 7;
   move record = recordBase(lastMove);
-  record.fromFile = active.kingFile[right / 2];
+  record.fromFile = activeCastlingLayout.kingFile[right / 2];
   record.fromRank = record.toRank = rank;
   record.toFile = castleKingLanding(right);
   record.piece = white ? 'K' : 'k';
   record.captured = '-';
   record.promotion = 'X';
-  record.castling = static_cast<char>(active.rookFile[right] + 1);
+  record.castling = static_cast<char>(activeCastlingLayout.rookFile[right] + 1);
   clearCastlingForMove(record, record.piece, '-', record.fromFile, rank, record.fromFile, rank);
   return record;
 }

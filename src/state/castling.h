@@ -17,8 +17,9 @@ struct castlingLayout {
 };
 
 // The layout the position on the board was set up with; the usual one until
-// setCastlingLayout says otherwise.
-const castlingLayout& currentCastling();
+// setCastlingLayout says otherwise. Read on every king and rook move.
+extern castlingLayout activeCastlingLayout;
+inline const castlingLayout& currentCastling() { return activeCastlingLayout; }
 
 // The usual layout: kings on e, rooks on a and h.
 castlingLayout usualCastling();

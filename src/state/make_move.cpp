@@ -71,54 +71,7 @@ int makeCompactMove(int fromFile, int fromRank, int toFile, int toRank) {
 
 int makeCompactMoveTarget(int /*fromFile*/, int /*fromRank*/, int toFile, int toRank) { return toFile * 256 + toRank; }
 
-namespace {
-
-// A marked castling move: both pieces leave before either lands, as either
-// may land where the other stood.
-void executeCastle(char* board, const move& record, evalData* data) {
-  const int rank = record.fromRank;
-  const int kingFrom = record.fromFile * 8 + rank, kingTo = record.toFile * 8 + rank;
-  const int rookFrom = (record.castling - 1) * 8 + rank, rookTo = (record.toFile == 6 ? 5 : 3) * 8 + rank;
-  const char king = board[kingFrom], rook = board[rookFrom];
-  board[kingFrom] = board[rookFrom] = '-';
-  board[kingTo] = king;
-  board[rookTo] = rook;
-  if (!data) return;
-  // Rooks score the same on every square of the back rank.
-  data->placement += positionalValue(record.toFile, rank, king, data->gamestate) -
-                     positionalValue(record.fromFile, rank, king, data->gamestate);
-  if (king == 'K') {
-    data->whiteKingFile = record.toFile;
-  } else {
-    data->blackKingFile = record.toFile;
-  }
-}
-
-void undoCastle(char* board, const move& record, evalData* data) {
-  const int rank = record.fromRank;
-  const int kingFrom = record.fromFile * 8 + rank, kingTo = record.toFile * 8 + rank;
-  const int rookFrom = (record.castling - 1) * 8 + rank, rookTo = (record.toFile == 6 ? 5 : 3) * 8 + rank;
-  const char king = record.piece, rook = king == 'K' ? 'R' : 'r';
-  board[kingTo] = board[rookTo] = '-';
-  board[kingFrom] = king;
-  board[rookFrom] = rook;
-  if (!data) return;
-  data->placement += positionalValue(record.fromFile, rank, king, data->gamestate) -
-                     positionalValue(record.toFile, rank, king, data->gamestate);
-  if (king == 'K') {
-    data->whiteKingFile = record.fromFile;
-  } else {
-    data->blackKingFile = record.fromFile;
-  }
-}
-
-}  // namespace
-
 void executeMove(char* board, move record, evalData* data) {
-  if (record.castling) [[unlikely]] {
-    executeCastle(board, record, data);
-    return;
-  }
   const int from = record.fromFile * 8 + record.fromRank;
   const int to = record.toFile * 8 + record.toRank;
   const char piece = board[from];
@@ -130,8 +83,24 @@ void executeMove(char* board, move record, evalData* data) {
   board[from] = '-';
   board[to] = placed;
 
-  // 2. Castling moves the rook too.
+  // 2. Castling moves the rook too. A marked castling move of a shuffled
+  // layout may land the king where its rook stood, or the rook where the
+  // king stood; it captures nothing, so the summary needs only the king.
   if (piece == 'K' || piece == 'k') {
+    if (record.castling) [[unlikely]] {
+      const int rookFrom = (record.castling - 1) * 8 + record.toRank;
+      if (rookFrom != to) board[rookFrom] = '-';
+      board[(record.toFile == 6 ? 5 : 3) * 8 + record.toRank] = piece == 'K' ? 'R' : 'r';
+      if (!data) return;
+      data->placement += positionalValue(record.toFile, record.toRank, piece, data->gamestate) -
+                         positionalValue(record.fromFile, record.fromRank, piece, data->gamestate);
+      if (piece == 'K') {
+        data->whiteKingFile = record.toFile;
+      } else {
+        data->blackKingFile = record.toFile;
+      }
+      return;
+    }
     const castlingRook castling = castlingRookOf(piece, from, record.toFile);
     if (castling.rook != '-') {
       board[castling.from] = '-';
@@ -191,10 +160,6 @@ void executeMove(char* board, move record, evalData* data) {
 void executeMove(char* board, move record) { executeMove(board, record, nullptr); }
 
 void undoMove(char* board, move record, evalData* data) {
-  if (record.castling) [[unlikely]] {
-    undoCastle(board, record, data);
-    return;
-  }
   const int from = record.fromFile * 8 + record.fromRank;
   const int to = record.toFile * 8 + record.toRank;
   const char standing = board[to];
@@ -210,6 +175,12 @@ void undoMove(char* board, move record, evalData* data) {
     if (piece == 'P') board[record.toFile * 8 + 4] = 'p';
     else if (piece == 'p') board[record.toFile * 8 + 3] = 'P';
     // A record that no pawn made puts nothing back but the piece it moved.
+  } else if ((piece == 'K' || piece == 'k') && record.castling) [[unlikely]] {
+    // The rook home, then the king, whichever of their squares the other took.
+    const int rookTo = (record.toFile == 6 ? 5 : 3) * 8 + record.toRank;
+    if (rookTo != from) board[rookTo] = '-';
+    board[(record.castling - 1) * 8 + record.toRank] = piece == 'K' ? 'R' : 'r';
+    board[from] = piece;
   } else if (const castlingRook castling = castlingRookOf(piece, from, record.toFile); castling.rook != '-') {
     board[castling.to] = '-';
     board[castling.from] = castling.rook;
