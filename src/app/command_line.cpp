@@ -87,6 +87,15 @@ const commandWord commands[] = {
 int takeLevelArguments(int* count, char*** args, optionDefaults* defaults) {
   while (*count > 0) {
     const char* word = (*args)[0];
+    if (std::strcmp(word, "--book") == 0) {
+      if (*count < 2) return refuse("a file must follow", word);
+      std::string refusal;
+      defaults->setText("Book File", (*args)[1], &refusal);
+      defaults->set("OwnBook", 1, &refusal);
+      *count -= 2;
+      *args += 2;
+      continue;
+    }
     const int skill = std::strcmp(word, "--skill") == 0;
     if (!skill && std::strcmp(word, "--elo") != 0) return 0;
     if (*count < 2) return refuse("a number must follow", word);
@@ -107,7 +116,7 @@ int takeLevelArguments(int* count, char*** args, optionDefaults* defaults) {
 
 void printUsage(std::FILE* out, const optionDefaults& defaults) {
   std::fprintf(out,
-               "Usage: vadav-talvo [--skill LEVEL | --elo ELO] [COMMAND]\n"
+               "Usage: vadav-talvo [--skill LEVEL | --elo ELO] [--book FILE] [COMMAND]\n"
                "\n"
                "Without a command the engine reads standard input: a person is asked for a\n"
                "name and plays at the console; a first line \"xboard\" starts the xboard\n"
@@ -117,6 +126,9 @@ void printUsage(std::FILE* out, const optionDefaults& defaults) {
                "  --elo ELO              play at about ELO (%d to %d) on the levels' scale\n"
                "                         Either sets the console game's level and the\n"
                "                         protocol modes' start-up options.\n"
+               "  --book FILE            play from the opening book FILE (Polyglot format):\n"
+               "                         at the console, and OwnBook on with Book File\n"
+               "                         FILE as the protocol modes' start-up options\n"
                "\n"
                "Commands:\n"
                "  bench [DEPTH]          search the bench positions to DEPTH (default %d);\n"

@@ -23,6 +23,8 @@ void printRootMove(const move& m, std::uint64_t leaves, void*) {
 int runPerft(const char* fen, int depth, int divide) {
   // The generators walk the move vectors the engine builds.
   const chessEngine engine(1);
+  // A count is asked of any position, those of shuffled back ranks too.
+  readCastlingAsChess960(1);
   char board[64];
   move lastMove{};
   char side = 'W';

@@ -9,6 +9,7 @@
 #include "rules/legality.h"
 #include "search/driver.h"
 #include "search/time_manager.h"
+#include "session/book_play.h"
 #include "session/engine.h"
 #include "session/game_record.h"
 #include "session/options.h"
@@ -128,7 +129,13 @@ int runConsoleGame(chessEngine* engine, const char* playerName, inputText* input
 
     // Step 2. The engine searches, or the player enters a move.
     move chosen;
-    if (game.sideToMove == computerSide) {
+    bookChoice fromBook{};
+    std::string problem;
+    if (game.sideToMove == computerSide && bookMoveForGame(engine, options, &game, &fromBook, &problem)) {
+      std::printf("\nBook move: %s\n", bookMoveText(fromBook).c_str());
+      chosen = fromBook.record;
+    } else if (game.sideToMove == computerSide) {
+      if (!problem.empty()) std::printf("\n%s\n", problem.c_str());
       int score = 0;
       const searchHooks hooks = consoleThinkingHooks();
       // The game has no clock: the time manager's time for a move without one.

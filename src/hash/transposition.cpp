@@ -173,8 +173,7 @@ void recordHash(transpositionTable& table, int origin, unsigned keyLow, unsigned
   if (value == NOVAL) return;
   if (bestMove && bestMove->enPassant == 1) return;
   hashEntry& entry = table.slots[keyLow & table.mask];
-  const int compact =
-      bestMove ? makeCompactMove(bestMove->fromFile, bestMove->fromRank, bestMove->toFile, bestMove->toRank) : NOVAL;
+  const int compact = bestMove ? compactOf(*bestMove) : NOVAL;
   // A mate-class slot of the same position stays; at most its move changes.
   const slotView slot = load(entry.keyLow) == keyLow ? read(entry) : slotView{};
   if (slot.keyLow == keyLow && slot.keyHigh == keyHigh && (slot.value == HASHMATEVAL || slot.value == -HASHMATEVAL)) {

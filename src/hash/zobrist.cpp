@@ -82,8 +82,27 @@ std::uint64_t generateHashKey(const char* board, move lastMove, char side) {
   return key;
 }
 
+namespace {
+
+// A marked castling move: king and rook from their squares to theirs.
+[[gnu::cold, gnu::noinline]] std::uint64_t castleKey(std::uint64_t hashKey, const move& record) {
+  const char piece = record.piece, rook = piece == 'K' ? 'R' : 'r';
+  const int rank = record.fromRank;
+  std::uint64_t key = hashKey ^ colorKey;
+  key ^= getZobrist(piece, record.fromFile, rank) ^ getZobrist(piece, record.toFile, rank);
+  key ^= getZobrist(rook, record.castling - 1, rank) ^ getZobrist(rook, record.toFile == 6 ? 5 : 3, rank);
+  for (int i = 0; i < 4; ++i) {
+    if (record.castleLost[i]) key ^= castleKeys[i];
+  }
+  return key;
+}
+
+}  // namespace
+
 std::uint64_t modifyHashKey(std::uint64_t hashKey, move record) {
   const char piece = record.piece;
+  if (record.castling) [[unlikely]]
+    return castleKey(hashKey, record);
   const int f = record.fromFile, r = record.fromRank, F = record.toFile, R = record.toRank;
   std::uint64_t key = hashKey;
   // 1. The piece leaves its origin.

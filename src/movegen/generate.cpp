@@ -11,6 +11,7 @@
 #include "rules/vector_legality.h"
 #include "rules/vectors.h"
 #include "state/board_scan.h"
+#include "state/castling.h"
 #include "state/make_move.h"
 
 namespace engine {
@@ -113,12 +114,11 @@ orderingContext orderingFor(int hashMove, int recaptureSquare, int turn, const m
   return context;
 }
 
-inline int valueIn(const orderingContext& context, const move& candidate) {
-  const int compact = makeCompactMove(candidate.fromFile, candidate.fromRank, candidate.toFile, candidate.toRank);
+inline int valueOf(const orderingContext& context, const move& candidate, int compact) {
   if (compact == context.hashMove) return INT_MAX;
   int value = baseValue(candidate.captured, candidate.piece);
-  if ((candidate.piece == 'K' || candidate.piece == 'k') && candidate.fromFile == 4 &&
-      (candidate.toFile == 2 || candidate.toFile == 6)) {
+  if ((candidate.piece == 'K' || candidate.piece == 'k') &&
+      ((candidate.fromFile == 4 && (candidate.toFile == 2 || candidate.toFile == 6)) || candidate.castling)) {
     value = 75;
   }
   const int target = (candidate.toFile * 8 + candidate.toRank) & 63;
@@ -137,6 +137,11 @@ inline int valueIn(const orderingContext& context, const move& candidate) {
     value += 170;
   }
   return value;
+}
+
+inline int valueIn(const orderingContext& context, const move& candidate) {
+  return valueOf(context, candidate,
+                 makeCompactMove(candidate.fromFile, candidate.fromRank, candidate.toFile, candidate.toRank));
 }
 
 // What the walk must ask about a piece's moves depends on its kind; each
@@ -230,6 +235,31 @@ int walk(move lastMove, move* moveTop, int* sortTop, char* board, int* status, i
         if (target != '-') break;
       }
     }
+    // A shuffled layout's castling moves, which no vector holds; they come
+    // after the king's steps, where the two-square steps stand in the usual
+    // layout. Quiescence takes none.
+    if (cls == pieceClass::king && kind != walkKind::tactical && currentCastling().shuffled) {
+      for (int hSide = 0; hSide < 2; ++hSide) {
+        const int right = castleRight(white, hSide);
+        if (!lastMove.castle[right] || !shuffledCastleAllowed(right, board)) continue;
+        move& candidate = moveTop[written];
+        candidate = castleRecord(right, lastMove);
+        if (kind == walkKind::unordered) {
+          ++written;
+          continue;
+        }
+        if (kind == walkKind::evasions) {
+          ++stack->nodes;
+          if (isMoveIntoCheck(board, candidate, side, kings)) continue;
+        }
+        const int value = valueOf(ordering, candidate, compactOf(candidate));
+        if (value == INT_MAX) {
+          hashMet = 1;
+        } else {
+          sortTop[written++] = value;
+        }
+      }
+    }
     return 0;
   };
 
@@ -302,7 +332,7 @@ int pseudoLegalMoves(move lastMove, move* moveTop, char* board, char side, int* 
 }
 
 int moveVal(move candidate, int hashMove, int recaptureSquare, int turn, const moveStack* stack) {
-  return valueIn(orderingFor(hashMove, recaptureSquare, turn, stack), candidate);
+  return valueOf(orderingFor(hashMove, recaptureSquare, turn, stack), candidate, compactOf(candidate));
 }
 
 int captureVal(move candidate) { return baseValue(candidate.captured, candidate.piece); }

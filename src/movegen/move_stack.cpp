@@ -125,7 +125,7 @@ void prependLine(valueLine* line, move first, const valueLine* rest) {
   int count = rest->moveCount;
   if (count > MAX_LINE - 1) count = MAX_LINE - 1;
   std::memmove(line->moves + 1, rest->moves, static_cast<std::size_t>(count) * sizeof(int));
-  line->moves[0] = makeCompactMove(first.fromFile, first.fromRank, first.toFile, first.toRank);
+  line->moves[0] = compactOf(first);
   line->moveCount = count + 1;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "rules/check.h"
+#include "state/castling.h"
 #include "state/make_move.h"
 
 namespace engine {
@@ -19,12 +20,54 @@ int kingRule(move candidate, const char* board, char colour) {
   const int rankStep = std::abs(candidate.toRank - candidate.fromRank);
   if (fileStep <= 1 && rankStep <= 1) return 1;
   if (candidate.toFile != 2 && candidate.toFile != 6) return 0;
+  // A shuffled layout castles by marked records only.
+  if (currentCastling().shuffled) return 0;
   return castlingConditionsHold(candidate, board, colour);
+}
+
+// A marked castling record: its right held and its pieces free to go.
+int castleIsLegal(const move& candidate, char* board, const move& lastMove, std::int64_t* probes) {
+  const castlingLayout& layout = currentCastling();
+  if (!layout.shuffled || (candidate.fromRank != 0 && candidate.fromRank != 7)) return 0;
+  const int right = rightOfCastle(candidate);
+  const int white = right < 2;
+  if (candidate.toFile != castleKingLanding(right) || candidate.toRank != candidate.fromRank ||
+      candidate.fromFile != layout.kingFile[right / 2] || candidate.castling - 1 != layout.rookFile[right]) {
+    return 0;
+  }
+  if (!lastMove.castle[right]) return 0;
+  const char side = isWhitePiece(at(board, lastMove.toFile, lastMove.toRank)) ? 'B' : 'W';
+  if ((side == 'W') != white) return 0;
+  if (!shuffledCastleAllowed(right, board)) return 0;
+  if (probes) ++*probes;
+  return !isMoveIntoCheck(board, castleRecord(right, lastMove), side, findKings(board));
 }
 
 }  // namespace
 
+int shuffledCastleAllowed(int right, const char* board) {
+  const castlingLayout& layout = currentCastling();
+  const int white = right < 2, rank = white ? 0 : 7;
+  const int kingFrom = layout.kingFile[right / 2], rookFrom = layout.rookFile[right];
+  const int kingTo = castleKingLanding(right), rookTo = castleRookLanding(right);
+  if (at(board, kingFrom, rank) != (white ? 'K' : 'k') || at(board, rookFrom, rank) != (white ? 'R' : 'r')) return 0;
+  auto low = [](int a, int b) { return a < b ? a : b; };
+  auto high = [](int a, int b) { return a < b ? b : a; };
+  const int first = low(low(kingFrom, rookFrom), low(kingTo, rookTo));
+  const int last = high(high(kingFrom, rookFrom), high(kingTo, rookTo));
+  for (int file = first; file <= last; ++file) {
+    if (file != kingFrom && file != rookFrom && at(board, file, rank) != '-') return 0;
+  }
+  int (*attacked)(int, int, const char*) = white ? whiteIsPinned : blackIsPinned;
+  const int step = kingTo > kingFrom ? 1 : -1;
+  for (int file = kingFrom + step; kingFrom != kingTo && file != kingTo; file += step) {
+    if (attacked(file, rank, board)) return 0;
+  }
+  return !inCheckWrapper(white ? 'W' : 'B', board);
+}
+
 int isLegal(move candidate, char* board, move lastMove, std::int64_t* probes) {
+  if (candidate.castling) return castleIsLegal(candidate, board, lastMove, probes);
   // 1. Coordinates first: nothing below may read outside the board.
   if (!onBoard(candidate.fromFile) || !onBoard(candidate.fromRank) || !onBoard(candidate.toFile) ||
       !onBoard(candidate.toRank)) {

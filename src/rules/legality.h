@@ -30,6 +30,13 @@ int isLegalk(move candidate, const char* board);
 // right stands for king and rook on their home squares.
 int castlingConditionsHold(move candidate, const char* board, char colour);
 
+// Castling with `right` in a shuffled layout (state/castling.h): king and
+// rook on their squares, every square either crosses empty but for the two
+// of them, the squares the king crosses before its landing not attacked,
+// the king not in check. The right itself and the landing square are left
+// to the caller, as for the two-square step.
+int shuffledCastleAllowed(int right, const char* board);
+
 // Path tests: every square strictly between origin and target is '-'.
 int isClearDiagonal(move candidate, const char* board);
 int isClearFile(move candidate, const char* board);

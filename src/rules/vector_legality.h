@@ -3,6 +3,7 @@
 #pragma once
 
 #include "rules/legality.h"
+#include "state/castling.h"
 #include "state/records.h"
 
 namespace engine {
@@ -39,12 +40,13 @@ inline int isLegalpVector(move candidate, const char* board, move lastMove) {
 // are screened.
 inline int isLegalKVector(move candidate, const char* board) {
   if (candidate.fromFile != 4 || (candidate.toFile != 2 && candidate.toFile != 6)) return 1;
-  return castlingConditionsHold(candidate, board, 'W');
+  // A shuffled layout castles by marked records only.
+  return !currentCastling().shuffled && castlingConditionsHold(candidate, board, 'W');
 }
 
 inline int isLegalkVector(move candidate, const char* board) {
   if (candidate.fromFile != 4 || (candidate.toFile != 2 && candidate.toFile != 6)) return 1;
-  return castlingConditionsHold(candidate, board, 'B');
+  return !currentCastling().shuffled && castlingConditionsHold(candidate, board, 'B');
 }
 
 }  // namespace engine

@@ -112,7 +112,7 @@ struct rootLines {
 
 int lineTaken(const std::vector<rankedLine>& lines, int compact) {
   for (const rankedLine& l : lines) {
-    if (makeCompactMove(l.best.fromFile, l.best.fromRank, l.best.toFile, l.best.toRank) == compact) return 1;
+    if (compactOf(l.best) == compact) return 1;
   }
   return 0;
 }
@@ -251,8 +251,7 @@ class rootSearch {
     if (wantedLines_ > 1) {
       for (int i = first; i < legal; ++i) {
         const move& m = rootMoves_[i];
-        if (rootMoveAllowed(limits_.rootMoves, limits_.rootMoveCount, m))
-          lines_.allowed.push_back(makeCompactMove(m.fromFile, m.fromRank, m.toFile, m.toRank));
+        if (rootMoveAllowed(limits_.rootMoves, limits_.rootMoveCount, m)) lines_.allowed.push_back(compactOf(m));
       }
     }
     return 1;
@@ -367,7 +366,7 @@ class rootSearch {
     stack_.PVline = rootLine_.order;
     for (int i = 0; i < rootLine_.order.moveCount; ++i) {
       const move& m = rootLine_.order.moves[i];
-      stack_.PVlinecompact[i] = makeCompactMove(m.fromFile, m.fromRank, m.toFile, m.toRank);
+      stack_.PVlinecompact[i] = compactOf(m);
     }
     ++depth_;
     // What the last depth cost, for the clock's rule on starting another

@@ -648,7 +648,7 @@ void node(searchContext* ctx, nodeInputs in, move* bestMove, int* score) {
 
 int rootMoveAllowed(const int* rootMoves, int rootMoveCount, const move& candidate) {
   if (!rootMoves) return 1;
-  const int compact = makeCompactMove(candidate.fromFile, candidate.fromRank, candidate.toFile, candidate.toRank);
+  const int compact = compactOf(candidate);
   for (int i = 0; i < rootMoveCount; ++i) {
     if (rootMoves[i] == compact) return 1;
   }

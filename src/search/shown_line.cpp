@@ -123,7 +123,7 @@ int showLine(const lineRoot& root, const searchLine& found, int* value, searchLi
   const int count = found.moveCount < MAX_LINE ? found.moveCount : MAX_LINE;
   for (int i = 0; i < count; ++i) {
     const move& m = found.moves[i];
-    compacts[i] = makeCompactMove(m.fromFile, m.fromRank, m.toFile, m.toRank);
+    compacts[i] = compactOf(m);
   }
   return showLine(root, compacts, count, value, shown);
 }

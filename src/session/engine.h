@@ -1,6 +1,7 @@
 // The engine: what lives for the run of the program and every mode uses —
 // the transposition table its searches share, the random stream, the search
-// object and its helper threads, and the options' start-up values. main
+// object and its helper threads, the options' start-up values and the
+// opening book in use. main
 // makes one and hands it to the mode the first input chooses; tests and
 // tools make their own.
 #pragma once
@@ -10,6 +11,7 @@
 #include "hash/random.h"
 #include "hash/transposition.h"
 #include "search/search_state.h"
+#include "session/book_play.h"
 #include "session/options.h"
 
 namespace engine {
@@ -53,12 +55,16 @@ class chessEngine {
   // line gave another.
   const optionDefaults& defaults() const { return defaults_; }
 
+  // The opening book the options last asked for.
+  bookInUse& book() { return book_; }
+
  private:
   transpositionTable table_;
   randomSource random_;
   std::unique_ptr<searchState> search_;
   std::unique_ptr<searchTeam> team_;  // the search's helpers: Threads less one
   const optionDefaults defaults_;
+  bookInUse book_;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "hash/zobrist.h"
 #include "rules/game_end.h"
 #include "rules/legality.h"
+#include "session/castling_text.h"
 #include "session/setup_position.h"
 #include "state/make_move.h"
 #include "state/position.h"
@@ -60,6 +61,7 @@ int setUpGame(gameRecord* game, const char* fen) {
 
 int convertInput(const char* text, move lastMove, int skipWord, const char* board, move* candidate) {
   for (int skipped = 0; skipWord && skipped < 9 && *text; ++skipped) ++text;
+  if (readCastlingLetters(text, board, lastMove, candidate)) return 1;
   char c[5] = {0, 0, 0, 0, 0};
   for (int i = 0; i < 5 && text[i] != '\0'; ++i) c[i] = text[i];
   const int onBoard = c[0] >= 'a' && c[0] <= 'h' && c[1] >= '1' && c[1] <= '8' && c[2] >= 'a' && c[2] <= 'h' &&
@@ -78,8 +80,9 @@ int convertInput(const char* text, move lastMove, int skipWord, const char* boar
 }
 
 int readMove(gameRecord* game, const char* text, int skipWord, move* candidate) {
-  return convertInput(text, game->lastMove, skipWord, game->board, candidate) &&
-         isLegal(*candidate, game->board, game->lastMove);
+  if (!convertInput(text, game->lastMove, skipWord, game->board, candidate)) return 0;
+  *candidate = castlingMeant(*candidate, game->board, game->lastMove);
+  return isLegal(*candidate, game->board, game->lastMove);
 }
 
 gameEnd playMove(gameRecord* game, move record) {

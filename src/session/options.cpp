@@ -3,6 +3,7 @@
 
 #include "hash/transposition.h"
 #include "search/levels.h"
+#include "session/castling_text.h"
 #include "session/engine.h"
 #include "session/text.h"
 
@@ -23,6 +24,11 @@ int resizeTable(chessEngine* engine, int* megabytes, const char** why) {
 
 int setThreads(chessEngine* engine, int* threads, const char**) {
   engine->setThreads(*threads);
+  return 1;
+}
+
+int setChess960(chessEngine*, int* on, const char**) {
+  playChess960(*on, CASTLE_AS_KING_TAKES_ROOK);
   return 1;
 }
 
@@ -53,6 +59,16 @@ const optionRow rows[] = {
     {"UCI_Elo", SPIN_OPTION, LEVEL_ELO[LEVEL_ELO_DEFAULT], LEVEL_ELO[LOWEST_RATED_LEVEL],
      LEVEL_ELO[FULL_STRENGTH - 1], "Elo",
      &engineOptions::elo, nullptr, "strength with UCI_LimitStrength on"},
+    {"UCI_Chess960", CHECK_OPTION, 0, 0, 1, nullptr, &engineOptions::chess960, setChess960,
+     "shuffled back ranks; castling as king takes rook"},
+    {"UCI_ShowWDL", CHECK_OPTION, 0, 0, 1, nullptr, &engineOptions::showWdl, nullptr,
+     "win, draw and loss per mille with the score"},
+    {"OwnBook", CHECK_OPTION, 0, 0, 1, nullptr, &engineOptions::ownBook, nullptr,
+     "play the opening book's moves while it has any"},
+    {"Book File", STRING_OPTION, 0, 0, 0, nullptr, nullptr, nullptr,
+     "the opening book, a file in Polyglot's format", &engineOptions::bookFile, ""},
+    {"Book Depth", SPIN_OPTION, BOOK_DEPTH_DEFAULT, 1, BOOK_DEPTH_MAX, "plies", &engineOptions::bookDepth, nullptr,
+     "plies of the game the book may play"},
 };
 // clang-format on
 
@@ -63,6 +79,7 @@ static_assert(ROWS <= MAX_OPTION_ROWS);
 // The range a row takes, in the words of a refusal.
 std::string takes(const optionRow& row, optionFace face) {
   if (row.kind == CHECK_OPTION) return face == UCI_FACE ? "true or false" : "1 or 0";
+  if (row.kind == STRING_OPTION) return "a line of text";
   return std::string("a number ") + (row.unit ? "of " + std::string(row.unit) + " " : "") + "from " +
          std::to_string(row.low) + " to " + std::to_string(row.high);
 }
@@ -79,7 +96,10 @@ const optionRow* findOption(const std::string& name) {
 }
 
 optionDefaults::optionDefaults() : value_{} {
-  for (int i = 0; i < ROWS; ++i) value_[i] = rows[i].defaultValue;
+  for (int i = 0; i < ROWS; ++i) {
+    value_[i] = rows[i].defaultValue;
+    text_[i] = rows[i].textDefault;
+  }
 }
 
 int optionDefaults::of(const optionRow& row) const { return value_[&row - rows]; }
@@ -101,7 +121,20 @@ int optionDefaults::set(const std::string& name, int value, std::string* refusal
 void resetOptions(engineOptions* o, const optionDefaults& defaults) {
   for (const optionRow& row : rows) {
     if (row.value) o->*row.value = defaults.of(row);
+    if (row.text) o->*row.text = defaults.textOf(row);
   }
+}
+
+const std::string& optionDefaults::textOf(const optionRow& row) const { return text_[&row - rows]; }
+
+int optionDefaults::setText(const std::string& name, const std::string& text, std::string* refusal) {
+  const optionRow* row = findOption(name);
+  if (!row || !row->text) {
+    *refusal = "no option '" + echo(name) + "' keeps a text";
+    return 0;
+  }
+  text_[row - rows] = text;
+  return 1;
 }
 
 int playingLevel(const engineOptions& o) { return o.limitStrength ? levelForElo(o.elo) : o.skillLevel; }
@@ -114,6 +147,11 @@ int applyOption(chessEngine* engine, engineOptions* o, const optionRow& row, int
 
 int setOptionText(chessEngine* engine, engineOptions* o, const optionRow& row, const std::string& text, optionFace face,
                   std::string* refusal) {
+  // A string is kept as given; UCI writes an empty one as "<empty>".
+  if (row.kind == STRING_OPTION) {
+    o->*row.text = face == UCI_FACE && text == "<empty>" ? std::string() : text;
+    return 1;
+  }
   // 1. The value as the face writes it.
   long long value = 0;
   int readable = 1;
@@ -143,6 +181,11 @@ void printUciOptions(const optionDefaults& defaults) {
       case SPIN_OPTION: std::printf("spin default %d min %d max %d\n", defaults.of(row), row.low, row.high); break;
       case CHECK_OPTION: std::printf("check default %s\n", defaults.of(row) ? "true" : "false"); break;
       case BUTTON_OPTION: std::printf("button\n"); break;
+      case STRING_OPTION: {
+        const std::string& text = defaults.textOf(row);
+        std::printf("string default %s\n", text.empty() ? "<empty>" : text.c_str());
+        break;
+      }
     }
   }
 }
@@ -154,6 +197,7 @@ void printXboardOptions(const optionDefaults& defaults) {
       case SPIN_OPTION: std::printf("-spin %d %d %d\"\n", defaults.of(row), row.low, row.high); break;
       case CHECK_OPTION: std::printf("-check %d\"\n", defaults.of(row)); break;
       case BUTTON_OPTION: std::printf("-button\"\n"); break;
+      case STRING_OPTION: std::printf("-file %s\"\n", defaults.textOf(row).c_str()); break;
     }
   }
 }
@@ -167,6 +211,7 @@ void printOptionHelp(std::FILE* out, const optionDefaults& defaults) {
         break;
       case CHECK_OPTION: std::snprintf(kind, sizeof kind, "check, default %s", defaults.of(row) ? "on" : "off"); break;
       case BUTTON_OPTION: std::snprintf(kind, sizeof kind, "button"); break;
+      case STRING_OPTION: std::snprintf(kind, sizeof kind, "string, default none"); break;
     }
     std::fprintf(out, "  %-18s %-28s %s\n", row.name, kind, row.help);
   }

@@ -18,14 +18,19 @@ struct optionRow;
 // The options' values as one front end keeps them. A front end reads an
 // option by its field; only the table's rows write them.
 struct engineOptions {
-  int hashMegabytes;  // "Hash": the transposition table's size in MB, a power of two
-  int ponder;         // "Ponder": 1 when the engine may think on the opponent's time
-  int moveOverhead;   // "Move Overhead": milliseconds kept back on every move for the lag
-  int threads;        // "Threads": threads each search runs on
-  int lineCount;      // "MultiPV": root lines each search shows
-  int skillLevel;     // "Skill Level": 0 (weakest) to FULL_STRENGTH
-  int limitStrength;  // "UCI_LimitStrength": 1 when UCI_Elo sets the level
-  int elo;            // "UCI_Elo": the strength asked for, on the levels' Elo scale
+  int hashMegabytes;     // "Hash": the transposition table's size in MB, a power of two
+  int ponder;            // "Ponder": 1 when the engine may think on the opponent's time
+  int moveOverhead;      // "Move Overhead": milliseconds kept back on every move for the lag
+  int threads;           // "Threads": threads each search runs on
+  int lineCount;         // "MultiPV": root lines each search shows
+  int skillLevel;        // "Skill Level": 0 (weakest) to FULL_STRENGTH
+  int limitStrength;     // "UCI_LimitStrength": 1 when UCI_Elo sets the level
+  int elo;               // "UCI_Elo": the strength asked for, on the levels' Elo scale
+  int chess960;          // "UCI_Chess960": 1 for games whose back ranks are shuffled
+  int showWdl;           // "UCI_ShowWDL": 1 to show win, draw and loss chances with the score
+  int ownBook;           // "OwnBook": 1 to play from the opening book while it has the position
+  int bookDepth;         // "Book Depth": the last move of the game, counted in plies, the book may play
+  std::string bookFile;  // "Book File": the opening book's path; empty for none
 };
 
 // The level the options ask for: UCI_Elo's when UCI_LimitStrength is on,
@@ -49,17 +54,25 @@ class optionDefaults {
   // the value is out of its range (then saying what the option takes).
   int set(const std::string& name, int value, std::string* refusal);
 
+  // The same for an option that keeps a text (Book File).
+  const std::string& textOf(const optionRow& row) const;
+  int setText(const std::string& name, const std::string& text, std::string* refusal);
+
  private:
   std::array<int, MAX_OPTION_ROWS> value_;
+  std::array<std::string, MAX_OPTION_ROWS> text_;
 };
 
 inline constexpr int MOVE_OVERHEAD_DEFAULT = 50;
+inline constexpr int BOOK_DEPTH_DEFAULT = 20;
+inline constexpr int BOOK_DEPTH_MAX = 200;
 inline constexpr int MOVE_OVERHEAD_MAX = 5000;
 
 enum optionKind {
   SPIN_OPTION,    // a whole number from low to high
   CHECK_OPTION,   // on or off: 1 or 0
   BUTTON_OPTION,  // an action without a value
+  STRING_OPTION,  // a line of text, kept as given (a file's path)
 };
 
 struct optionRow {
@@ -72,7 +85,9 @@ struct optionRow {
   // may be null. Returns 0 to refuse, with the reason in *why, and the old
   // value stays. It may change *value to the one it took.
   int (*apply)(chessEngine* engine, int* value, const char** why);
-  const char* help;  // a few words for --help
+  const char* help;                            // a few words for --help
+  std::string engineOptions::*text = nullptr;  // the field that keeps a string's value
+  const char* textDefault = "";                // a string's default
 };
 
 // The rows, in the order every listing shows them.
@@ -86,7 +101,8 @@ const optionRow* findOption(const std::string& name);
 void resetOptions(engineOptions* o, const optionDefaults& defaults);
 
 // How a protocol writes an option's value: a check is "true" or "false" in
-// UCI and "1" or "0" in xboard; a spin is a decimal in both.
+// UCI and "1" or "0" in xboard; a spin is a decimal in both; a string is the
+// text as given.
 enum optionFace { UCI_FACE, XBOARD_FACE };
 
 // Gives `row` the value written in `text` (ignored for a button). Returns

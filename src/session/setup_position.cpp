@@ -6,6 +6,7 @@
 
 #include "rules/check.h"
 #include "session/text.h"
+#include "state/castling.h"
 
 namespace engine {
 
@@ -48,6 +49,17 @@ int readPlacement(const std::string& field, char* board) {
 }
 
 // What a half-move clock field reads as: its leading digits, saturating.
+// The file of the king of that colour on its first rank, -1 for none there.
+int backRankKing(const char* board, int white) {
+  const int rank = white ? 0 : 7;
+  for (int file = 0; file < 8; ++file) {
+    if (board[file * 8 + rank] == (white ? 'K' : 'k')) return file;
+  }
+  return -1;
+}
+
+int readAsChess960 = 0;
+
 int clockOf(const std::string& field) {
   long long count = 0;
   leadingDigits(field.c_str(), &count);
@@ -70,8 +82,21 @@ int readFen(const char* fen, fenFields* fields) {
   read.side = words[1] == "w" ? 'W' : 'B';
 
   // 3. Castling rights: the letters listed, in any order; others are skipped.
+  // A rook's file letter names its side of the king standing on that rank.
   const char letters[4] = {'Q', 'K', 'q', 'k'};
-  for (int right = 0; right < 4; ++right) read.castle[right] = words[2].find(letters[right]) != std::string::npos;
+  for (int right = 0; right < 4; ++right) {
+    read.castle[right] = words[2].find(letters[right]) != std::string::npos;
+    read.castleFile[right] = -1;
+  }
+  for (const char c : words[2]) {
+    const int white = c >= 'A' && c <= 'H';
+    if (!white && (c < 'a' || c > 'h')) continue;
+    const int file = c - (white ? 'A' : 'a'), king = backRankKing(read.board, white);
+    if (king < 0 || file == king) continue;
+    const int right = castleRight(white, file > king);
+    read.castle[right] = 1;
+    read.castleFile[right] = file;
+  }
 
   // 4. En passant square.
   read.passedSquare = -1;
@@ -121,6 +146,10 @@ move lastMoveOf(const fenFields& fields) {
   return record;
 }
 
+void readCastlingAsChess960(int on) { readAsChess960 = on; }
+
+int castlingReadAsChess960() { return readAsChess960; }
+
 int setUpPosition(const char* fen, char* board, move* lastMove, char* side) {
   // 1. The text, read into scratch fields: nothing changes before every test passes.
   fenFields fields;
@@ -140,15 +169,33 @@ int setUpPosition(const char* fen, char* board, move* lastMove, char* side) {
   // 3. The side not to move may not be in check.
   if (inCheckWrapper(whiteToMove ? 'B' : 'W', fields.board)) return 0;
 
-  // 4. Rights count only with their king and rook at home.
-  const struct {
-    int right, king, rook;
-    char kingPiece, rookPiece;
-  } homes[] = {{0, 32, 0, 'K', 'R'}, {1, 32, 56, 'K', 'R'}, {2, 39, 7, 'k', 'r'}, {3, 39, 63, 'k', 'r'}};
-  for (const auto& home : homes) {
-    if (fields.board[home.king] != home.kingPiece || fields.board[home.rook] != home.rookPiece) {
-      fields.castle[home.right] = 0;
+  // 4. Rights count only with their king and rook where the letter puts them.
+  int kingFiles[2] = {-1, -1}, rookFiles[4] = {-1, -1, -1, -1};
+  std::int8_t held[4] = {0, 0, 0, 0};
+  for (int right = 0; right < 4; ++right) {
+    const int white = right < 2, rank = white ? 0 : 7, hSide = right % 2;
+    const int king = backRankKing(fields.board, white);
+    int rook = -1;
+    if (king >= 0 && fields.castleFile[right] >= 0) {
+      rook = fields.castleFile[right];
+    } else if (king >= 0 && readAsChess960) {
+      // The outermost rook on the right's side.
+      for (int file = hSide ? 7 : 0; file != king; file += hSide ? -1 : 1) {
+        if (fields.board[file * 8 + rank] == (white ? 'R' : 'r')) {
+          rook = file;
+          break;
+        }
+      }
+    } else if (king == 4) {
+      rook = hSide ? 7 : 0;
     }
+    if (!fields.castle[right] || rook < 0 || fields.board[rook * 8 + rank] != (white ? 'R' : 'r')) {
+      fields.castle[right] = 0;
+      continue;
+    }
+    kingFiles[right / 2] = king;
+    rookFiles[right] = rook;
+    held[right] = 1;
   }
 
   // 5. An en passant square counts only with the double step behind it: the
@@ -164,6 +211,7 @@ int setUpPosition(const char* fen, char* board, move* lastMove, char* side) {
   }
 
   std::memcpy(board, fields.board, BOARD_SQUARES);
+  setCastlingLayout(makeCastlingLayout(kingFiles, rookFiles, held));
   *lastMove = lastMoveOf(fields);
   *side = fields.side;
   return 1;

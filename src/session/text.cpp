@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "search/driver.h"
+#include "session/castling_text.h"
 #include "state/make_move.h"
 
 namespace engine {
@@ -135,6 +136,7 @@ int parseDepth(const char* text, int* depth) {
 
 int writeMove(char* out, const move& record, int promotion) {
   constexpr const char* OFF_THE_BOARD = "Error: cannot print invalid move";
+  if (const int castling = writeCastling(out, record)) return castling;
   int length = 0;
   char fromLetter = static_cast<char>('a' + record.fromFile);
   char toLetter = static_cast<char>('a' + record.toFile);

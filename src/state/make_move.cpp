@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "state/board_scan.h"
+#include "state/castling.h"
 #include "state/material.h"
 
 namespace engine {
@@ -22,6 +23,12 @@ void clearRight(move& record, int right) {
 }  // namespace
 
 move makeMove(int fromFile, int fromRank, int toFile, int toRank, move lastMove, const char* board) {
+  // In a shuffled layout a king that takes its own rook castles with it.
+  const char piece = board[fromFile * 8 + fromRank], target = board[toFile * 8 + toRank];
+  if (((piece == 'K' && target == 'R') || (piece == 'k' && target == 'r')) && currentCastling().shuffled) {
+    const int right = castleRight(piece == 'K', toFile > fromFile);
+    if (currentCastling().rookFile[right] == toFile) return castleRecord(right, lastMove);
+  }
   return recordOnBase(recordBase(lastMove), fromFile, fromRank, toFile, toRank, board[fromFile * 8 + fromRank],
                       board[toFile * 8 + toRank]);
 }
@@ -33,27 +40,29 @@ move makeMoveFromCompact(int compactMove, move lastMove, const char* board) {
 }
 
 void clearCastlingForMove(move& record, char piece, char target, int fromFile, int fromRank, int toFile, int toRank) {
-  // 1. The moving piece: a king loses both rights, a rook the right of its corner.
+  const int* rooks = currentCastling().rookSquare;
+  const int from = fromFile * 8 + fromRank, to = toFile * 8 + toRank;
+  // 1. The moving piece: a king loses both rights, a rook the right of its square.
   if (piece == 'K') {
     clearRight(record, 0);
     clearRight(record, 1);
   } else if (piece == 'k') {
     clearRight(record, 2);
     clearRight(record, 3);
-  } else if (piece == 'R' && fromRank == 0 && fromFile == 0) {
+  } else if (piece == 'R' && from == rooks[0]) {
     clearRight(record, 0);
-  } else if (piece == 'R' && fromRank == 0 && fromFile == 7) {
+  } else if (piece == 'R' && from == rooks[1]) {
     clearRight(record, 1);
-  } else if (piece == 'r' && fromRank == 7 && fromFile == 0) {
+  } else if (piece == 'r' && from == rooks[2]) {
     clearRight(record, 2);
-  } else if (piece == 'r' && fromRank == 7 && fromFile == 7) {
+  } else if (piece == 'r' && from == rooks[3]) {
     clearRight(record, 3);
   }
-  // 2. A rook captured on its corner takes its right with it.
-  if (target == 'R' && toRank == 0 && toFile == 0) clearRight(record, 0);
-  if (target == 'R' && toRank == 0 && toFile == 7) clearRight(record, 1);
-  if (target == 'r' && toRank == 7 && toFile == 0) clearRight(record, 2);
-  if (target == 'r' && toRank == 7 && toFile == 7) clearRight(record, 3);
+  // 2. A rook captured on its square takes its right with it.
+  if (target == 'R' && to == rooks[0]) clearRight(record, 0);
+  if (target == 'R' && to == rooks[1]) clearRight(record, 1);
+  if (target == 'r' && to == rooks[2]) clearRight(record, 2);
+  if (target == 'r' && to == rooks[3]) clearRight(record, 3);
 }
 
 int makeCompactMove(int fromFile, int fromRank, int toFile, int toRank) {
@@ -74,8 +83,24 @@ void executeMove(char* board, move record, evalData* data) {
   board[from] = '-';
   board[to] = placed;
 
-  // 2. Castling moves the rook too.
+  // 2. Castling moves the rook too. A marked castling move of a shuffled
+  // layout may land the king where its rook stood, or the rook where the
+  // king stood; it captures nothing, so the summary needs only the king.
   if (piece == 'K' || piece == 'k') {
+    if (record.castling) [[unlikely]] {
+      const int rookFrom = (record.castling - 1) * 8 + record.toRank;
+      if (rookFrom != to) board[rookFrom] = '-';
+      board[(record.toFile == 6 ? 5 : 3) * 8 + record.toRank] = piece == 'K' ? 'R' : 'r';
+      if (!data) return;
+      data->placement += positionalValue(record.toFile, record.toRank, piece, data->gamestate) -
+                         positionalValue(record.fromFile, record.fromRank, piece, data->gamestate);
+      if (piece == 'K') {
+        data->whiteKingFile = record.toFile;
+      } else {
+        data->blackKingFile = record.toFile;
+      }
+      return;
+    }
     const castlingRook castling = castlingRookOf(piece, from, record.toFile);
     if (castling.rook != '-') {
       board[castling.from] = '-';
@@ -150,6 +175,12 @@ void undoMove(char* board, move record, evalData* data) {
     if (piece == 'P') board[record.toFile * 8 + 4] = 'p';
     else if (piece == 'p') board[record.toFile * 8 + 3] = 'P';
     // A record that no pawn made puts nothing back but the piece it moved.
+  } else if ((piece == 'K' || piece == 'k') && record.castling) [[unlikely]] {
+    // The rook home, then the king, whichever of their squares the other took.
+    const int rookTo = (record.toFile == 6 ? 5 : 3) * 8 + record.toRank;
+    if (rookTo != from) board[rookTo] = '-';
+    board[(record.castling - 1) * 8 + record.toRank] = piece == 'K' ? 'R' : 'r';
+    board[from] = piece;
   } else if (const castlingRook castling = castlingRookOf(piece, from, record.toFile); castling.rook != '-') {
     board[castling.to] = '-';
     board[castling.from] = castling.rook;

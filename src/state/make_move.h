@@ -102,7 +102,8 @@ inline castlingRook castlingRookOf(char piece, int from, int toFile) {
   return {'-', 0, 0};
 }
 
-// makeMove for the four coordinates packed in a compactMove.
+// makeMove for the four coordinates packed in a compactMove. A marked
+// castling move packs as the king taking its own rook (compactOf).
 move makeMoveFromCompact(int compactMove, move lastMove, const char* board);
 
 // 1 when the four coordinates packed in `compact` are all on the board, as
@@ -111,9 +112,17 @@ inline int compactOnBoard(int compact) { return (static_cast<unsigned>(compact) 
 
 int makeCompactMove(int fromFile, int fromRank, int toFile, int toRank);
 
-// 1 when two moves join the same squares.
+// The compactMove of a record: its squares, or for a marked castling move
+// the king's square and its rook's, which no other move joins.
+inline int compactOf(const move& m) {
+  return makeCompactMove(m.fromFile, m.fromRank, m.castling ? m.castling - 1 : m.toFile, m.toRank);
+}
+
+// 1 when two moves join the same squares (a marked castling move and a
+// king step to its landing square are different moves).
 inline int sameSquares(const move& a, const move& b) {
-  return a.fromFile == b.fromFile && a.fromRank == b.fromRank && a.toFile == b.toFile && a.toRank == b.toRank;
+  return a.fromFile == b.fromFile && a.fromRank == b.fromRank && a.toFile == b.toFile && a.toRank == b.toRank &&
+         a.castling == b.castling;
 }
 int makeCompactMoveTarget(int fromFile, int fromRank, int toFile, int toRank);
 

@@ -1,6 +1,8 @@
 // The initial position.
 #include "state/position.h"
 
+#include "state/castling.h"
+
 namespace engine {
 
 void initialize(char* board, move* lastMove) {
@@ -23,6 +25,7 @@ void initialize(char* board, move* lastMove) {
   start.captured = 'k';
   start.promotion = 'X';
   *lastMove = start;
+  setCastlingLayout(usualCastling());
 }
 
 }  // namespace engine

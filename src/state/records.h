@@ -17,11 +17,12 @@ inline constexpr int BOARD_SQUARES = 64;
 // ints, which the generators and the make and unmake code index with.
 struct move {
   int fromFile, fromRank, toFile, toRank;
-  int fiftyMoveCount;                      // half-moves since the last capture or pawn move
-  std::int8_t castle[4];                   // rights held after this move (0 or 1): [0] a1, [1] h1, [2] a8, [3] h8 rook
-  std::int8_t castleLost[4];               // rights this very move took away; undoMove gives them back
-  int enPassant;                           // 1 for an en passant capture (captured is then '-')
-  char piece, captured, promotion, spare;  // promotion 'X': none
+  int fiftyMoveCount;               // half-moves since the last capture or pawn move
+  std::int8_t castle[4];            // rights held after this move (0 or 1): [0] a1, [1] h1, [2] a8, [3] h8 rook
+  std::int8_t castleLost[4];        // rights this very move took away; undoMove gives them back
+  int enPassant;                    // 1 for an en passant capture (captured is then '-')
+  char piece, captured, promotion;  // promotion 'X': none
+  char castling;  // a castling move of a shuffled layout: the rook's file + 1 (state/castling.h); else 0
 };
 static_assert(sizeof(move) == 36, "a move packs into nine 32-bit words without padding");
 

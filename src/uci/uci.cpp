@@ -13,8 +13,10 @@
 #include <cstring>
 
 #include "search/search_hooks.h"
+#include "session/castling_text.h"
 #include "session/text.h"
 #include "session/version.h"
+#include "session/wdl.h"
 #include "state/make_move.h"
 #include "uci/uci_go.h"
 #include "uci/uci_report.h"
@@ -185,6 +187,7 @@ void resetUciSession(uciSession* s, chessEngine* engine, inputText* input) {
   s->engine = engine;
   newGame(&s->game);
   resetOptions(&s->options, engine->defaults());
+  playChess960(0, CASTLE_AS_KING_STEP);
   s->input = input;
   s->readMore = readStandardInput;
   s->depthCap = INT_MAX;

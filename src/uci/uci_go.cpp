@@ -9,6 +9,7 @@
 #include "rules/check.h"
 #include "search/driver.h"
 #include "search/time_manager.h"
+#include "session/book_play.h"
 #include "session/engine.h"
 #include "session/options.h"
 #include "session/text.h"
@@ -76,8 +77,7 @@ goParameters parseGo(const char* words, gameRecord* game, std::string* complaint
         if (!readUciMove(game, word, &record)) {
           complain("searchmoves skips '" + echo(word) + "', not a legal move");
         } else if (go.searchMoveCount < UCI_MAX_SEARCH_MOVES) {
-          go.searchMoves[go.searchMoveCount++] =
-              makeCompactMove(record.fromFile, record.fromRank, record.toFile, record.toRank);
+          go.searchMoves[go.searchMoveCount++] = compactOf(record);
         }
       }
       if (go.searchMoveCount == 0) {
@@ -146,6 +146,19 @@ int goCommand(uciSession* s, const char* arguments) {
     if (params.perft > 0) goPerft(s->game, params.perft);
     return 1;
   }
+  // A book move answers at once; a search the client waits on (infinite,
+  // ponder) or limits to some moves is searched.
+  if (!params.infinite && !params.ponder && params.searchMoveCount <= 0) {
+    bookChoice choice{};
+    std::string problem;
+    const int found = bookMoveForGame(s->engine, s->options, &s->game, &choice, &problem);
+    if (!problem.empty()) infoString(problem);
+    if (found) {
+      infoString("book move " + bookMoveText(choice));
+      std::printf("bestmove %s\n", moveText(choice.record, WITH_PROMOTION).c_str());
+      return 1;
+    }
+  }
   const char side = s->game.sideToMove;
   timePlan plan = planTime(uciClock(params, side, s->options.moveOverhead));
   if (s->timeCap != NO_TIME_LIMIT && (plan.hard == NO_TIME_LIMIT || plan.hard > s->timeCap)) {
@@ -204,7 +217,7 @@ int goCommand(uciSession* s, const char* arguments) {
   if (lineShown) {
     char text[1024];
     formatInfo(text, sizeof text, search.played, search.playedLine, search.summary.nodes, search.summary.elapsed,
-               sessionHashfull(*s));
+               sessionHashfull(*s), s->options.showWdl);
     std::printf("%s\n", text);
   }
   char bestText[MOVE_TEXT_SIZE], replyText[MOVE_TEXT_SIZE];

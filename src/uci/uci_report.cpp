@@ -8,6 +8,7 @@
 #include "hash/transposition.h"
 #include "session/engine.h"
 #include "session/text.h"
+#include "session/wdl.h"
 #include "state/make_move.h"
 #include "uci/uci.h"
 #include "uci/uci_go.h"
@@ -30,17 +31,22 @@ int writeScore(char* out, int capacity, int value) {
 }
 
 void formatInfo(char* out, int capacity, const iterationReport& report, const searchLine& line, std::int64_t nodes,
-                std::int64_t elapsed, int hashfull) {
+                std::int64_t elapsed, int hashfull, int showWdl) {
   char score[32];
   writeScore(score, sizeof score, report.value);
   const char* bound = !report.outsideWindow ? "" : report.belowWindow ? " upperbound" : " lowerbound";
   const std::int64_t nps = nodes * 1000 / (elapsed > 0 ? elapsed : 1);
   char rank[24] = "";
+  char chances[40] = "";
+  if (showWdl) {
+    const wdlChances wdl = wdlOf(report.value);
+    std::snprintf(chances, sizeof chances, " wdl %d %d %d", wdl.win, wdl.draw, wdl.loss);
+  }
   if (report.lineCount > 1) std::snprintf(rank, sizeof rank, " multipv %d", report.lineRank);
   int length = std::snprintf(out, static_cast<size_t>(capacity),
-                             "info depth %d seldepth %d%s score %s%s nodes %" PRId64 " nps %" PRId64
+                             "info depth %d seldepth %d%s score %s%s%s nodes %" PRId64 " nps %" PRId64
                              " hashfull %d time %" PRId64 " pv ",
-                             report.depth, report.selDepth, rank, score, bound, nodes, nps, hashfull, elapsed);
+                             report.depth, report.selDepth, rank, score, bound, chances, nodes, nps, hashfull, elapsed);
   if (length < 0 || length >= capacity) return;
   // Appends a move, after a space unless it is the first; 0 when it does not fit.
   auto append = [&](const move& record, int first) {
@@ -68,8 +74,9 @@ void uciIterationDone(const iterationReport& report, void* frontEnd) {
   // taken for the score). The line before "bestmove" is the move played.
   if (report.outsideWindow && report.elapsed < UCI_BOUND_LINES_AFTER) return;
   char text[1024];
-  formatInfo(text, sizeof text, report, *report.line, report.nodes, report.elapsed,
-             sessionHashfull(*static_cast<const uciSearch*>(frontEnd)->session));
+  const uciSession& s = *static_cast<const uciSearch*>(frontEnd)->session;
+  formatInfo(text, sizeof text, report, *report.line, report.nodes, report.elapsed, sessionHashfull(s),
+             s.options.showWdl);
   std::printf("%s\n", text);
 }
 

@@ -26,7 +26,7 @@ int writeScore(char* out, int capacity, int value);
 // seldepth, score (and bound), nodes, nps, hashfull, time, and the line
 // from the best move on, cut where it no longer fits.
 void formatInfo(char* out, int capacity, const iterationReport& report, const searchLine& line, std::int64_t nodes,
-                std::int64_t elapsed, int hashfull);
+                std::int64_t elapsed, int hashfull, int showWdl);
 
 // How full the table of the session's engine is, per mille, as "hashfull" says it.
 int sessionHashfull(const uciSession& s);

@@ -2,6 +2,9 @@
 // of the line, tested in table order on every line.
 #include "xboard/protocol.h"
 
+#include "session/book_play.h"
+#include "session/castling_text.h"
+
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -80,6 +83,7 @@ void resetProtocol(protocolState* s, chessEngine* engine) {
   s->computerOpponent = 0;
   s->maxDepth = INT_MAX;
   resetOptions(&s->options, engine->defaults());
+  playChess960(0, CASTLE_AS_KING_STEP);
   s->movesPerControl = NOT_SET;
   s->controlTime = CLOCK_UNKNOWN;
   s->increment = 0;
@@ -189,6 +193,8 @@ namespace {
 int doNothing(protocolState*, const char*) { return 1; }
 
 int onNew(protocolState* s, const char*) {
+  // A new game is of the normal variant until "variant" says otherwise.
+  playChess960(0, CASTLE_AS_KING_STEP);
   newGame(&s->game);
   s->engineSide = 'B';
   s->opponentSide = 'W';
@@ -231,7 +237,7 @@ int onBlack(protocolState* s, const char*) {
 int onProtover(protocolState* s, const char*) {
   std::printf(
       "feature usermove=1 setboard=1 colors=0 time=1 draw=0 sigint=0 sigterm=0 reuse=1 ics=1 ping=1 "
-      "analyze=1 myname=\"" VADAV_TALVO_NAME "\" name=1 variants=\"normal\" memory=1 nps=0 smp=1\n");
+      "analyze=1 myname=\"" VADAV_TALVO_NAME "\" name=1 variants=\"normal,fischerandom\" memory=1 nps=0 smp=1\n");
   printXboardOptions(s->engine->defaults());
   std::printf("feature done=1\n");
   s->protoverSeen = 1;
@@ -312,6 +318,36 @@ int onLevel(protocolState* s, const char* line) {
   s->ownBase = timeValue(base, 60000);
   s->ownIncrement = timeValue(increment, 1000);
   levelCommand(s, line);
+  return 1;
+}
+
+// variant NAME, after "new": "fischerandom" for shuffled back ranks, whose
+// castling moves are written O-O and O-O-O, or "normal".
+int onVariant(protocolState*, const char* line) {
+  char name[64];
+  nthWord(line, 1, XBOARD_BLANKS, name, sizeof name);
+  if (std::strcmp(name, "fischerandom") == 0) {
+    playChess960(1, CASTLE_AS_LETTERS);
+  } else if (std::strcmp(name, "normal") == 0) {
+    playChess960(0, CASTLE_AS_KING_STEP);
+  } else {
+    std::printf("Error (unsupported variant): %s\n", echo(name).c_str());
+  }
+  return 1;
+}
+
+// bk: the book's moves for the position, each line after a blank, then an
+// empty line, as interfaces show them.
+int onBk(protocolState* s, const char*) {
+  std::string problem;
+  const std::vector<bookChoice> moves = bookMovesForGame(s->engine, s->options, &s->game, &problem);
+  if (!problem.empty()) std::printf(" %s\n", problem.c_str());
+  if (moves.empty()) std::printf(" no book moves\n");
+  for (const bookChoice& choice : moves) {
+    const int percent = choice.totalWeight ? (200 * choice.weight + choice.totalWeight) / (2 * choice.totalWeight) : 0;
+    std::printf(" %s %d%%\n", moveText(choice.record, WITH_PROMOTION).c_str(), percent);
+  }
+  std::printf("\n");
   return 1;
 }
 
@@ -460,6 +496,8 @@ const protocolCommand commandTable[] = {
     {"st", "st", onSt, KEEPS_SEARCH},
     {"level", "level", onLevel, KEEPS_SEARCH},
     {"setboard", "setboard", onSetboard, ENDS_SEARCH},
+    {"variant", "variant", onVariant, ENDS_SEARCH},
+    {"bk", "bk", onBk, KEEPS_SEARCH},
     {"force", "force", onForce, ENDS_SEARCH},
     {"go", "go", onGo, KEEPS_SEARCH},
     {"ping", "ping", onPing, KEEPS_SEARCH},
@@ -528,6 +566,14 @@ const protocolCommand* commandInSearch(const char* line, int bareMoves) {
 }
 
 int looksLikeMove(const char* line) {
+  // Castling as xboard writes it in games with shuffled back ranks.
+  for (const char* castling : {"O-O-O", "O-O"}) {
+    const std::size_t length = std::strlen(castling);
+    if (std::strncmp(line, castling, length) == 0 &&
+        (line[length] == '\0' || std::strchr(COMMAND_WORD_BLANKS, line[length]) != nullptr)) {
+      return 1;
+    }
+  }
   const int squares = line[0] >= 'a' && line[0] <= 'h' && line[1] >= '1' && line[1] <= '8' && line[2] >= 'a' &&
                       line[2] <= 'h' && line[3] >= '1' && line[3] <= '8';
   if (!squares) return 0;

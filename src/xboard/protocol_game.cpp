@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "rules/legality.h"
 #include "search/driver.h"
+#include "session/book_play.h"
 #include "session/engine.h"
 #include "session/options.h"
 #include "session/text.h"
@@ -117,12 +118,34 @@ void opponentMove(protocolState* s) {
   announceResults(s, playMove(&s->game, candidate));
 }
 
+namespace {
+
+// The book's move, played at once: 1 when there was one. With thinking
+// shown, a line says where it came from.
+int playFromBook(protocolState* s) {
+  bookChoice choice{};
+  std::string problem;
+  const int found = bookMoveForGame(s->engine, s->options, &s->game, &choice, &problem);
+  if (!problem.empty()) std::printf("telluser %s\n", problem.c_str());
+  if (!found) return 0;
+  if (s->postThinking) std::printf("0 0 0 0 (book) %s\n", bookMoveText(choice).c_str());
+  ++s->movesInGame;
+  const gameEnd end = playMove(&s->game, choice.record);
+  std::printf("move %s\n", moveText(choice.record, WITH_PROMOTION).c_str());
+  s->hintKnown = 0;
+  announceResults(s, end);
+  return 1;
+}
+
+}  // namespace
+
 void engineMove(protocolState* s) {
   gameRecord& game = s->game;
   int score = 0;
   reportedLine reported{};
   xboardInput input{&s->pendingInput, 0, s->readMore, thinkingShown(*s, 0), &reported};
   const searchHooks hooks = xboardThinkingHooks(&input);
+  if (playFromBook(s)) return;
   searchLimits limits{s->maxDepth, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
   applyTimePlan(xboardTimePlan(*s), &limits);
   limits.lineCount = s->options.lineCount;

@@ -16,7 +16,7 @@ def from_help(program):
     options = {}
     listing = text.split("Options, set by", 1)[1].split("\n\n", 1)[0]
     for line in listing.splitlines():
-        m = re.match(r"  (\S.*?)\s{2,}(spin (-?\d+)-(-?\d+), default (-?\d+)|check, default (on|off)|button)\b", line)
+        m = re.match(r"  (\S.*?)\s{2,}(spin (-?\d+)-(-?\d+), default (-?\d+)|check, default (on|off)|button|string, default none)\b", line)
         if not m:
             continue
         name = m.group(1)
@@ -24,6 +24,8 @@ def from_help(program):
             options[name] = ("spin", m.group(3), m.group(4), m.group(5))
         elif m.group(6) is not None:
             options[name] = ("check", "", "", "true" if m.group(6) == "on" else "false")
+        elif m.group(2).startswith("string"):
+            options[name] = ("string", "", "", "")
         else:
             options[name] = ("button", "", "", "")
     return options
@@ -32,7 +34,7 @@ def from_help(program):
 def from_readme(path):
     options = {}
     for line in open(path, encoding="utf-8"):
-        m = re.match(r"\| `([^`]+)` \| (spin (-?\d+)\.\.(-?\d+)|check|button|spin) \|\s*([^|]*?)\s*\|", line)
+        m = re.match(r"\| `([^`]+)` \| (spin (-?\d+)\.\.(-?\d+)|check|button|string|spin) \|\s*([^|]*?)\s*\|", line)
         if not m:
             continue
         default = m.group(5).strip()
@@ -51,6 +53,9 @@ def from_manpage(path):
         name, kind = m.group(1), m.group(2)
         spin = re.fullmatch(r"spin, (-?\d+) to (-?\d+), default (-?\d+)", kind)
         check = re.fullmatch(r"check, default (true|false)", kind)
+        if kind == "string, default none":
+            options[name] = ("string", "", "", "")
+            continue
         if spin:
             options[name] = ("spin",) + spin.groups()
         elif check:

@@ -23,6 +23,7 @@
 #include "rules/check.h"
 #include "rules/legality.h"
 #include "rules/vectors.h"
+#include "state/castling.h"
 #include "state/make_move.h"
 #include "support/setup.h"
 
@@ -38,6 +39,7 @@ using testing_support::setup;
 using testing_support::setupFromFen;
 
 constexpr int TREE_DEPTH = 3;
+constexpr int TREE_POSITIONS_960 = 12;
 constexpr std::size_t FINDINGS_SHOWN = 20;
 
 std::string squareName(int file, int rank) { return {static_cast<char>('a' + file), static_cast<char>('1' + rank)}; }
@@ -49,8 +51,12 @@ int sameMove(const move& a, const move& b) {
          a.fiftyMoveCount == b.fiftyMoveCount && a.enPassant == b.enPassant && a.piece == b.piece &&
          a.captured == b.captured && a.promotion == b.promotion &&
          std::memcmp(a.castle, b.castle, sizeof a.castle) == 0 &&
-         std::memcmp(a.castleLost, b.castleLost, sizeof a.castleLost) == 0;
+         std::memcmp(a.castleLost, b.castleLost, sizeof a.castleLost) == 0 && a.castling == b.castling;
 }
+
+// The square a move is named by: a castling king's rook's when the layout is
+// shuffled, as the squares of such a move are written and read.
+int namedTarget(const move& m) { return (m.castling ? m.castling - 1 : m.toFile) * 8 + m.toRank; }
 
 // Walks the legal-move tree to a fixed depth. Moves come from generate and
 // are kept when the mover's king is not attacked afterwards, found by a scan
@@ -72,6 +78,7 @@ class TreeCheck {
   std::uint64_t findingCount = 0;
   std::uint64_t nodesInCheck = 0;
   std::uint64_t screened = 0;
+  std::uint64_t castlings = 0;
 
  private:
   std::unique_ptr<moveStack> stack_ = std::make_unique<moveStack>();
@@ -109,6 +116,7 @@ class TreeCheck {
     const kingSquares kingsBefore = findKings(board_);
     for (int i = 0; i < n; ++i) {
       const move m = moves[i];
+      if (m.castling) ++castlings;
       executeMove(board_, m, &data_);
       path_.push_back(moveText(m));
       checkScreens(m, side, moverInCheck, kingsBefore);
@@ -122,7 +130,7 @@ class TreeCheck {
       }
 
       if (!inCheckWrapper(side, board_)) {
-        safeListed[m.fromFile * 8 + m.fromRank][m.toFile * 8 + m.toRank] = 1;
+        safeListed[m.fromFile * 8 + m.fromRank][namedTarget(m)] = 1;
         if (depth == 1) {
           ++leaves;
           // Leaves get no children, but a leaf in check still gets its evasions compared.
@@ -317,6 +325,42 @@ TEST_P(PerftTree, EveryNodePassesTheCrossChecks) {
 
 INSTANTIATE_TEST_SUITE_P(Positions, PerftTree, testing::ValuesIn(treeRows()),
                          [](const auto& info) { return info.param.name; });
+
+// The first positions of the table of shuffled back ranks, at depth 3, set
+// up with their castling layouts.
+std::vector<perftRow> treeRows960() {
+  std::vector<perftRow> chosen;
+  for (const perftRow& row : readPerftFile(PERFT_POSITIONS_960).rows) {
+    if (row.depth == TREE_DEPTH && row.position <= TREE_POSITIONS_960) chosen.push_back(row);
+  }
+  return chosen;
+}
+
+class PerftTree960 : public testing::TestWithParam<perftRow> {};
+
+TEST_P(PerftTree960, EveryNodePassesTheCrossChecks) {
+  const perftRow& row = GetParam();
+  TreeCheck check(testing_support::setupShuffled(row.fen));
+  EXPECT_EQ(check.walk(row.depth), row.nodes) << row.fen;
+  EXPECT_EQ(check.findingCount, 0u) << testing::PrintToString(check.findings);
+  setCastlingLayout(usualCastling());
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, PerftTree960, testing::ValuesIn(treeRows960()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(PerftTreeRows, TheShuffledPositionsCastleOnTheWay) {
+  const std::vector<perftRow> rows = treeRows960();
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(TREE_POSITIONS_960));
+  std::uint64_t castlings = 0;
+  for (const perftRow& row : rows) {
+    TreeCheck check(testing_support::setupShuffled(row.fen));
+    check.walk(2);
+    castlings += check.castlings;
+  }
+  setCastlingLayout(usualCastling());
+  EXPECT_GT(castlings, 0u);
+}
 
 TEST(PerftTreeRows, EveryPositionOfTheFileIsWalked) {
   const std::vector<perftRow> rows = treeRows();

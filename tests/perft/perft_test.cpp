@@ -1,7 +1,10 @@
 // Perft: leaves of the legal-move tree counted with the engine's generator,
 // compared with the published counts of tests/perft/positions.tsv (queen
-// promotions only). Rows above QUICK_LIMIT leaves run only when PERFT_DEEP is
-// set in the environment, which the `slow` test does.
+// promotions only), and of tests/perft/positions960.tsv for back ranks
+// shuffled (every start of that table, set up from its HAha-style FEN; rows
+// whose trees hold an under-promotion are left out). Rows above QUICK_LIMIT
+// leaves run only when PERFT_DEEP is set in the environment, which the
+// `slow` test does.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +14,8 @@
 
 #include "movegen/perft.h"
 #include "perft/perft_positions.h"
+#include "session/setup_position.h"
+#include "state/castling.h"
 #include "state/make_move.h"
 #include "support/setup.h"
 
@@ -25,9 +30,9 @@ using testing_support::setupFromFen;
 
 constexpr std::uint64_t QUICK_LIMIT = 1200000;
 
-std::vector<perftRow> rowsWhere(bool deep) {
+std::vector<perftRow> rowsWhere(bool deep, const char* path = PERFT_POSITIONS) {
   std::vector<perftRow> chosen;
-  for (const perftRow& row : readPerftFile(PERFT_POSITIONS).rows) {
+  for (const perftRow& row : readPerftFile(path).rows) {
     if ((row.nodes > QUICK_LIMIT) == deep) chosen.push_back(row);
   }
   return chosen;
@@ -43,6 +48,24 @@ void expectLeaves(const perftRow& row) {
   EXPECT_EQ(boardText(s.board), boardBefore);
 }
 
+std::vector<perftRow> quick960Rows() { return rowsWhere(false, PERFT_POSITIONS_960); }
+std::vector<perftRow> deep960Rows() {
+  return std::getenv("PERFT_DEEP") ? rowsWhere(true, PERFT_POSITIONS_960) : std::vector<perftRow>{};
+}
+
+// Set up as a client sets it up: the layout of the castling pieces comes
+// with the position.
+void expectLeaves960(const perftRow& row) {
+  char board[64];
+  move lastMove{};
+  char side = 'W';
+  ASSERT_EQ(setUpPosition(row.fen.c_str(), board, &lastMove, &side), 1) << row.fen;
+  const std::string boardBefore = boardText(board);
+  EXPECT_EQ(perft(board, lastMove, side, row.depth, findKings(board)), row.nodes) << row.fen;
+  EXPECT_EQ(boardText(board), boardBefore);
+  setCastlingLayout(usualCastling());
+}
+
 class PerftQuick : public testing::TestWithParam<perftRow> {};
 TEST_P(PerftQuick, CountsThePublishedLeaves) { expectLeaves(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Rows, PerftQuick, testing::ValuesIn(quickRows()),
@@ -54,6 +77,30 @@ INSTANTIATE_TEST_SUITE_P(Rows, PerftDeep, testing::ValuesIn(deepRows()),
                          [](const auto& info) { return info.param.name; });
 // Without PERFT_DEEP the deep rows are not registered at all.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PerftDeep);
+
+// One case for the whole table: two thousand rows of a few leaves each.
+TEST(Perft960, CountsThePublishedLeavesOfEveryQuickRow) {
+  const std::vector<perftRow> rows = quick960Rows();
+  ASSERT_GT(rows.size(), 960u);
+  for (const perftRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    expectLeaves960(row);
+  }
+}
+
+class Perft960Deep : public testing::TestWithParam<perftRow> {};
+TEST_P(Perft960Deep, CountsThePublishedLeaves) { expectLeaves960(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Rows, Perft960Deep, testing::ValuesIn(deep960Rows()),
+                         [](const auto& info) { return info.param.name; });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Perft960Deep);
+
+TEST(PerftFile, EveryLineIsARow960) {
+  const testing_support::perftFile file = readPerftFile(PERFT_POSITIONS_960);
+  ASSERT_EQ(file.opened, 1) << PERFT_POSITIONS_960;
+  EXPECT_TRUE(file.malformed.empty()) << testing::PrintToString(file.malformed);
+  // Every one of the 960 starts is set up at least once.
+  EXPECT_EQ(file.rows.back().position, 960);
+}
 
 TEST(PerftFile, EveryLineIsARow) {
   const testing_support::perftFile file = readPerftFile(PERFT_POSITIONS);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "session/setup_position.h"
+#include "state/castling.h"
 #include "state/make_move.h"
 
 namespace engine::testing_support {
@@ -19,8 +20,19 @@ setup setupFromFen(const std::string& fen) {
     return s;
   }
   std::memcpy(s.board, fields.board, sizeof s.board);
+  // The usual castling layout, whatever a test before set up.
+  setCastlingLayout(usualCastling());
   s.lastMove = lastMoveOf(fields);
   s.side = fields.side;
+  return s;
+}
+
+setup setupShuffled(const std::string& fen) {
+  setup s{};
+  readCastlingAsChess960(1);
+  const int accepted = setUpPosition(fen.c_str(), s.board, &s.lastMove, &s.side);
+  readCastlingAsChess960(0);
+  if (!accepted) ADD_FAILURE() << "refused FEN: " << fen;
   return s;
 }
 

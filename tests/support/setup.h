@@ -24,6 +24,11 @@ struct setup {
 // A malformed FEN fails the test.
 setup setupFromFen(const std::string& fen);
 
+// The position of `fen` set up as a client's is (setUpPosition, castling
+// rights read the way of shuffled back ranks), with its castling layout.
+// A refused FEN fails the test.
+setup setupShuffled(const std::string& fen);
+
 // Plays the space-separated moves ("e2e4 e7e5") in turn, as the game would.
 void playMoves(setup& s, const std::string& moves);
 

@@ -293,6 +293,11 @@ TEST_F(UciLines, HandshakeNamesEveryOptionThenUciok) {
                            "option name Skill Level type spin default 20 min 0 max 20\n"
                            "option name UCI_LimitStrength type check default false\n"
                            "option name UCI_Elo type spin default 1479 min 1159 max 1748\n"
+                           "option name UCI_Chess960 type check default false\n"
+                           "option name UCI_ShowWDL type check default false\n"
+                           "option name OwnBook type check default false\n"
+                           "option name Book File type string default <empty>\n"
+                           "option name Book Depth type spin default 20 min 1 max 200\n"
                            "uciok\n");
   EXPECT_EQ(handle("isready"), "readyok\n");
 }

@@ -895,7 +895,7 @@ TEST_P(SetboardAccepts, SetsUpTheGame) {
   s->game.lastMove.castleLost[0] = s->game.lastMove.castleLost[3] = 1;
   s->game.lastMove.enPassant = 1;
   s->game.lastMove.promotion = 'n';
-  s->game.lastMove.spare = 'z';
+  s->game.lastMove.castling = 'z';
   s->gameInProgress = 0;
 
   EXPECT_EQ(send(s.get(), std::string("setboard ") + c.fen), "");
@@ -916,6 +916,7 @@ TEST_P(SetboardAccepts, SetsUpTheGame) {
             (std::array<int, 4>{0, 0, 0, 0}));
   EXPECT_EQ(m.enPassant, 0);
   EXPECT_EQ(m.promotion, 'X');
+  EXPECT_EQ(m.castling, 0);
 
   EXPECT_EQ(s->gameInProgress, 1);
   ASSERT_EQ(historyCount(s->game), 1);
@@ -1041,7 +1042,8 @@ const ReplyCase kReplyCases[] = {
     {"Nps", "nps 1000", "Error (unknown command): nps\n"},
     {"Cores", "cores 1", ""},
     {"OptionNotOffered", "option Contempt=4", "Error (unknown option): Contempt\n"},
-    {"Book", "bk", "Error (unknown command): bk\n"},
+    // Without a book, bk lists none, then the empty line that ends the list.
+    {"Book", "bk", " no book moves\n\n"},
     {"Playother", "playother", "Error (unknown command): playother\n"},
     {"Pause", "pause", "Error (unknown command): pause\n"},
     {"Egtpath", "egtpath syzygy /tb", ""},
