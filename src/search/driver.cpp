@@ -186,12 +186,47 @@ void searchFurtherLines(searchContext* ctx, rootLines* lines, int wanted, move l
   ctx->teamDepth = teamDepth;
 }
 
+// Drops from the level's root lines the captures it overlooks; the stand-in
+// becomes the first move it sees.
+void overlookAtRoot(int level, const move* moves, int count, randomSource* random, rootLines* lines, move* standIn) {
+  std::vector<int> captures, overlooked(lines->allowed.size());
+  std::vector<move> seenMoves;
+  for (int i = 0; i < count; ++i) {
+    const move& m = moves[i];
+    const int compact = makeCompactMove(m.fromFile, m.fromRank, m.toFile, m.toRank);
+    if (std::find(lines->allowed.begin(), lines->allowed.end(), compact) == lines->allowed.end()) continue;
+    const int taken = m.enPassant ? m.toFile * 8 + m.fromRank : m.captured != '-' ? m.toFile * 8 + m.toRank : -1;
+    captures.push_back(taken);
+    seenMoves.push_back(m);
+  }
+  levelOverlooks(level, captures.data(), static_cast<int>(captures.size()), random, overlooked.data());
+  std::vector<int> kept;
+  int stand = -1;
+  for (std::size_t i = 0; i < captures.size(); ++i) {
+    if (overlooked[i]) continue;
+    const move& m = seenMoves[i];
+    kept.push_back(makeCompactMove(m.fromFile, m.fromRank, m.toFile, m.toRank));
+    if (stand < 0) stand = static_cast<int>(i);
+  }
+  lines->allowed = kept;
+  if (stand >= 0) *standIn = seenMoves[stand];
+}
+
+// Waits until `until` (getTime() milliseconds) or the search's deadline,
+// reading the input as the search does, until it asks for the answer.
+void awaitAnswerTime(searchContext* ctx, std::int64_t until) {
+  const searchHooks* hooks = ctx->hooks;
+  for (std::int64_t now = getTime(); now < until && now < ctx->deadline; now = getTime()) {
+    if (hooks && hooks->stopRequested && hooks->stopRequested(hooks->frontEnd, &ctx->deadline)) return;
+    sleepMillis(1);
+  }
+}
+
 }  // namespace
 
 move searchPosition(searchState* state, char* board, move lastMove, char engineSide, const searchLimits& given,
                     int* score, positionHistory* history, const searchHooks* hooks) {
   *score = NOVAL;
-  const searchLimits limits = limitsAtLevel(given, given.level);
   // 0. A root whose side not to move is in check is refused; a root without
   // a legal move has nothing to search. Otherwise the first legal move in
   // generation order (among those allowed) stands in until an iteration
@@ -202,10 +237,16 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
   move* const rootMoves = stack.movelist;
   const int legal = legalMoves(board, lastMove, engineSide, kingsOf(&rootData), rootMoves, stack.sortvallist);
   int first = 0;
-  while (first < legal && !rootMoveAllowed(limits.rootMoves, limits.rootMoveCount, rootMoves[first])) {
+  while (first < legal && !rootMoveAllowed(given.rootMoves, given.rootMoveCount, rootMoves[first])) {
     ++first;
   }
   if (first == legal) return noMove();
+  // A level thinks longer with more moves to choose among.
+  int choices = 0;
+  if (given.level < FULL_STRENGTH) {
+    for (int i = first; i < legal; ++i) choices += rootMoveAllowed(given.rootMoves, given.rootMoveCount, rootMoves[i]);
+  }
+  const searchLimits limits = limitsAtLevel(given, given.level, choices);
   move working = rootMoves[first];
   move saved = working;
   // Several lines need the allowed root moves kept: the search overwrites the
@@ -220,6 +261,12 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
         lines.allowed.push_back(makeCompactMove(m.fromFile, m.fromRank, m.toFile, m.toRank));
     }
   }
+  // A weak level searches only the root moves it sees; the stand-in is one.
+  const int overlooking = wantedLines > 1 && levelOverlookPercent(limits.level) > 0 && limits.level < FULL_STRENGTH;
+  if (overlooking) {
+    overlookAtRoot(limits.level, rootMoves + first, legal - first, &state->random, &lines, &working);
+    saved = working;
+  }
 
   // 1. Root key, window, clock and counters.
   const std::uint64_t rootKey = generateHashKey(board, lastMove, engineSide);
@@ -228,15 +275,17 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
   const std::int64_t deadline = limits.timeBudget == NO_TIME_LIMIT ? INT64_MAX / 2 : start + limits.timeBudget;
   searchContext ctx = makeSearchContext(state, board, engineSide, &rootData, deadline, hooks);
   ctx.nodeLimit = limits.nodeLimit;
-  ctx.rootMoves = limits.rootMoves;
-  ctx.rootMoveCount = limits.rootMoveCount;
+  ctx.rootMoves = overlooking ? lines.allowed.data() : limits.rootMoves;
+  ctx.rootMoveCount = overlooking ? static_cast<int>(lines.allowed.size()) : limits.rootMoveCount;
   const int lastDepth = limits.maxDepth < MAX_ITERATION_DEPTH ? limits.maxDepth : MAX_ITERATION_DEPTH;
   state->interrupt = 0;
   stack.nodes = 0;
   nodeLines rootLine;
   rootLine.order.moveCount = 0;
   std::int64_t now;
-  searchTeam* const team = state->team && state->team->size() > 0 ? state->team : nullptr;
+  // A level searches alone: it plays alike at any thread count.
+  searchTeam* const team =
+      state->team && state->team->size() > 0 && limits.level >= FULL_STRENGTH ? state->team : nullptr;
   if (team) team->start(board, lastMove, engineSide, limits, *history);
   ctx.team = team;
   teamIterations* const shared = team ? &team->iterations() : state->iterations;
@@ -349,7 +398,20 @@ move searchPosition(searchState* state, char* board, move lastMove, char engineS
     // Under a clock a depth that would not finish is not begun; a value
     // outside the window is searched again whatever the clock says.
     if (!outsideWindow && !anotherIterationFits(now, ctx.deadline, limits.softMargin, lastDepthTime)) break;
+    // A level spends its nodes by whole iterations; once one has finished,
+    // one that runs far beyond the budget is cut.
+    if (limits.levelNodes != NO_NODE_LIMIT && !outsideWindow) {
+      if (!levelIterationFits(nodesSoFar(ctx), limits.levelNodes)) break;
+      const std::int64_t cut = limits.levelNodes * LEVEL_NODE_OVERRUN;
+      if (ctx.nodeLimit == NO_NODE_LIMIT || ctx.nodeLimit > cut) ctx.nodeLimit = cut;
+    }
   } while (now < ctx.deadline && depth <= lastDepth);
+
+  // A level answers no sooner than it would have thought, unless stopped.
+  if (limits.answerNotBefore > 0 && !ctx.stoppedByInput) {
+    awaitAnswerTime(&ctx, start + limits.answerNotBefore);
+    now = getTime();
+  }
 
   // 3. Below full strength the level picks among the last lines shown, and
   // shows the one it plays last.
