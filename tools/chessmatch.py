@@ -535,6 +535,7 @@ class Game:
         self.result, self.how, self.ending = "*", "", ""
         self.fault, self.offender = None, None  # "time", "illegal" or "crash", and its label
         self.restart = None
+        self.times = {whiteLabel: [], blackLabel: []}  # seconds each move of the side took, book moves aside
 
     def end(self, result, how, ending, fault=None, offender=None):
         self.result, self.how, self.ending, self.fault, self.offender = result, how, ending, fault, offender
@@ -608,6 +609,7 @@ def playGame(game, engines, base, inc, options=None):
         # 3. A flag that falls before the move arrives loses, unless the other
         # side could never mate.
         clock[mover] -= used
+        game.times.setdefault(label, []).append(used)
         if clock[mover] < 0:
             over = str(hung) if hung else "%.3f s over" % -clock[mover]
             if pos.lacksMatingMaterial(not mover):

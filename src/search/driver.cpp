@@ -186,6 +186,42 @@ void searchFurtherLines(searchContext* ctx, rootLines* lines, int wanted, move l
   ctx->teamDepth = teamDepth;
 }
 
+// Drops from the level's root lines the captures it overlooks; the stand-in
+// becomes the first move it sees.
+void overlookAtRoot(int level, const move* moves, int count, randomSource* random, rootLines* lines, move* standIn) {
+  std::vector<int> captures, overlooked(lines->allowed.size());
+  std::vector<move> seenMoves;
+  for (int i = 0; i < count; ++i) {
+    const move& m = moves[i];
+    const int compact = compactOf(m);
+    if (std::find(lines->allowed.begin(), lines->allowed.end(), compact) == lines->allowed.end()) continue;
+    const int taken = m.enPassant ? m.toFile * 8 + m.fromRank : m.captured != '-' ? m.toFile * 8 + m.toRank : -1;
+    captures.push_back(taken);
+    seenMoves.push_back(m);
+  }
+  levelOverlooks(level, captures.data(), static_cast<int>(captures.size()), random, overlooked.data());
+  std::vector<int> kept;
+  int stand = -1;
+  for (std::size_t i = 0; i < captures.size(); ++i) {
+    if (overlooked[i]) continue;
+    const move& m = seenMoves[i];
+    kept.push_back(compactOf(m));
+    if (stand < 0) stand = static_cast<int>(i);
+  }
+  lines->allowed = kept;
+  if (stand >= 0) *standIn = seenMoves[stand];
+}
+
+// Waits until `until` (getTime() milliseconds) or the search's deadline,
+// reading the input as the search does, until it asks for the answer.
+void awaitAnswerTime(searchContext* ctx, std::int64_t until) {
+  const searchHooks* hooks = ctx->hooks;
+  for (std::int64_t now = getTime(); now < until && now < ctx->deadline; now = getTime()) {
+    if (hooks && hooks->stopRequested && hooks->stopRequested(hooks->frontEnd, &ctx->deadline)) return;
+    sleepMillis(1);
+  }
+}
+
 // One call of searchPosition, step by step: the root, then iterations until
 // the clock, a limit or a proven mate ends them, then the level's choice and
 // the summary.
@@ -197,7 +233,8 @@ class rootSearch {
         board_(board),
         lastMove_(lastMove),
         engineSide_(engineSide),
-        limits_(limitsAtLevel(given, given.level)),
+        given_(given),
+        limits_(given),
         shownLines_(given.lineCount > 1 ? given.lineCount : 1),
         score_(score),
         history_(history),
@@ -225,7 +262,13 @@ class rootSearch {
       // Under a clock a depth that would not finish is not begun; a value
       // outside the window is searched again whatever the clock says.
       if (!outsideWindow && !anotherIterationFits(now_, ctx_.deadline, limits_.softMargin, lastDepthTime_)) break;
+      if (!outsideWindow && !levelBudgetAllowsMore()) break;
     } while (now_ < ctx_.deadline && depth_ <= lastDepth_);
+    // A level answers no sooner than it would have thought, unless stopped.
+    if (limits_.answerNotBefore > 0 && !ctx_.stoppedByInput) {
+      awaitAnswerTime(&ctx_, start_ + limits_.answerNotBefore);
+      now_ = getTime();
+    }
     chooseAtLevel();
     summarise();
     return saved_;
@@ -242,8 +285,15 @@ class rootSearch {
     rootMoves_ = stack_.movelist;
     const int legal = legalMoves(board_, lastMove_, engineSide_, kingsOf(&rootData_), rootMoves_, stack_.sortvallist);
     int first = 0;
-    while (first < legal && !rootMoveAllowed(limits_.rootMoves, limits_.rootMoveCount, rootMoves_[first])) ++first;
+    while (first < legal && !rootMoveAllowed(given_.rootMoves, given_.rootMoveCount, rootMoves_[first])) ++first;
     if (first == legal) return 0;
+    // A level thinks longer with more moves to choose among.
+    int choices = 0;
+    if (given_.level < FULL_STRENGTH) {
+      for (int i = first; i < legal; ++i)
+        choices += rootMoveAllowed(given_.rootMoves, given_.rootMoveCount, rootMoves_[i]);
+    }
+    limits_ = limitsAtLevel(given_, given_.level, choices);
     working_ = saved_ = rootMoves_[first];
     // Several lines need the allowed root moves kept: the search overwrites
     // the list. A level searches more lines than it shows.
@@ -253,6 +303,12 @@ class rootSearch {
         const move& m = rootMoves_[i];
         if (rootMoveAllowed(limits_.rootMoves, limits_.rootMoveCount, m)) lines_.allowed.push_back(compactOf(m));
       }
+    }
+    // A weak level searches only the root moves it sees; the stand-in is one.
+    overlooking_ = wantedLines_ > 1 && levelOverlookPercent(limits_.level) > 0 && limits_.level < FULL_STRENGTH;
+    if (overlooking_) {
+      overlookAtRoot(limits_.level, rootMoves_ + first, legal - first, &state_->random, &lines_, &working_);
+      saved_ = working_;
     }
     return 1;
   }
@@ -265,13 +321,14 @@ class rootSearch {
     const std::int64_t deadline = limits_.timeBudget == NO_TIME_LIMIT ? INT64_MAX / 2 : start_ + limits_.timeBudget;
     ctx_ = makeSearchContext(state_, board_, engineSide_, &rootData_, deadline, hooks_);
     ctx_.nodeLimit = limits_.nodeLimit;
-    ctx_.rootMoves = limits_.rootMoves;
-    ctx_.rootMoveCount = limits_.rootMoveCount;
+    ctx_.rootMoves = overlooking_ ? lines_.allowed.data() : limits_.rootMoves;
+    ctx_.rootMoveCount = overlooking_ ? static_cast<int>(lines_.allowed.size()) : limits_.rootMoveCount;
     lastDepth_ = limits_.maxDepth < MAX_ITERATION_DEPTH ? limits_.maxDepth : MAX_ITERATION_DEPTH;
     state_->interrupt = 0;
     stack_.nodes = 0;
     rootLine_.order.moveCount = 0;
-    team_ = state_->team && state_->team->size() > 0 ? state_->team : nullptr;
+    // A level searches alone: it plays alike at any thread count.
+    team_ = state_->team && state_->team->size() > 0 && limits_.level >= FULL_STRENGTH ? state_->team : nullptr;
     if (team_) team_->start(board_, lastMove_, engineSide_, limits_, *history_);
     ctx_.team = team_;
     shared_ = team_ ? &team_->iterations() : state_->iterations;
@@ -383,6 +440,17 @@ class rootSearch {
     return limits_.endOnProvenMate && (kept >= HASHMATEVAL || kept <= -HASHMATEVAL);
   }
 
+  // A level spends its nodes by whole iterations; once one has finished,
+  // one that runs far beyond the budget is cut. Returns 0 when the budget
+  // leaves no room for another iteration.
+  int levelBudgetAllowsMore() {
+    if (limits_.levelNodes == NO_NODE_LIMIT) return 1;
+    if (!levelIterationFits(nodesSoFar(ctx_), limits_.levelNodes)) return 0;
+    const std::int64_t cut = limits_.levelNodes * LEVEL_NODE_OVERRUN;
+    if (ctx_.nodeLimit == NO_NODE_LIMIT || ctx_.nodeLimit > cut) ctx_.nodeLimit = cut;
+    return 1;
+  }
+
   // 5. Below full strength the level picks among the last lines shown, and
   // shows the one it plays last.
   void chooseAtLevel() {
@@ -417,8 +485,9 @@ class rootSearch {
   char* const board_;
   const move lastMove_;
   const char engineSide_;
-  const searchLimits limits_;  // as the level has them
-  const int shownLines_;       // the lines the client asked to see
+  const searchLimits given_;
+  searchLimits limits_;   // as the level has them, once the root's moves are known
+  const int shownLines_;  // the lines the client asked to see
   int* const score_;
   positionHistory* const history_;
   const searchHooks* const hooks_;
@@ -434,6 +503,7 @@ class rootSearch {
   move working_{};  // the best move of the iteration under way
   move saved_{};    // the move played if the search ended now
   int wantedLines_ = 1;
+  int overlooking_ = 0;  // a weak level searches only the root moves it sees
   rootLines lines_;
   std::uint64_t rootKey_ = 0;
   int alpha_ = -INT_MAX, beta_ = INT_MAX, depth_ = 1, lastDepth_ = 1;

@@ -1,10 +1,19 @@
 // Strength levels below full strength, for a person who wants an opponent
-// of their own size. A level searches fewer plies in less time, looks at
-// several root lines, and plays one of them chosen with a random handicap
-// on their values: the weaker the level, the larger the handicap, so a weak
-// level sometimes leaves a free piece or a short mate on the board. What it
-// reports last is the line it plays.
+// of their own size. A level thinks like a slower player: it spends a share
+// of its clock as full strength would, more in a busy position, but searches
+// only as many nodes as its speed allows in that time, so that it plays
+// better with more time, as a person does, without becoming full strength
+// at slow controls. It looks at several root lines and plays one of them
+// chosen with a random handicap on their values: the weaker the level, the
+// larger the handicap, so a weak level sometimes leaves a piece or a short
+// mate on the board. The weakest levels also overlook some captures at the
+// root, so that they sometimes let a free piece stand. What a level reports
+// last is the line it plays. Below full strength a search runs on one
+// thread whatever the thread count: a level plays alike on every machine
+// set-up, and its randomness is the search object's own seeded stream.
 #pragma once
+
+#include <cstdint>
 
 #include "hash/random.h"
 #include "search/search_hooks.h"
@@ -13,11 +22,9 @@ namespace engine {
 
 // The strength of each level below full strength on the Elo scale of the
 // limited-strength mode of a reference engine, as tools/level-calibration
-// measured it at 10 s + 0.1 s a game (docs/levels.md): the ratings of the
-// levels measured (6, 9, 12, 15, 18, 19), straight lines between them. 18
-// and 19 measured in reverse order within their intervals and share their
-// pooled rating. UCI_Elo asks for a level by this scale. The levels below
-// LOWEST_RATED_LEVEL lost every game to the weakest reference there is and
+// measured it (docs/levels.md), straight lines between the levels measured.
+// UCI_Elo asks for a level by this scale. The levels below
+// LOWEST_RATED_LEVEL are weaker than the weakest reference there is and
 // have no rating (0 here).
 inline constexpr int LOWEST_RATED_LEVEL = 6;
 inline constexpr int LEVEL_ELO[FULL_STRENGTH] = {0,    0,    0,    0,    0,    0,    1159, 1224, 1288, 1353,
@@ -29,21 +36,56 @@ inline constexpr int LEVEL_ELO_DEFAULT = 12;
 // below them all (of two levels rated alike, the stronger).
 int levelForElo(int elo);
 
-// Root lines a weakened level chooses among.
+// Root lines a level with a handicap chooses among.
 inline constexpr int LEVEL_LINES = 4;
 
-// The limits of a search at `level`: no more than levelDepth(level) plies,
-// at most its share of the time, and at least LEVEL_LINES root lines.
-// FULL_STRENGTH (or above) changes nothing.
-searchLimits limitsAtLevel(const searchLimits& limits, int level);
+// The think time a level's search is measured against when nothing gives
+// it a clock (a depth or node search, analysis): one second.
+inline constexpr std::int64_t LEVEL_REFERENCE_TIME = 1000;
 
-// Deepest iteration at `level`: 1 at level 0, 6 at level 19.
+// The limits of a search at `level` among `choices` root moves (those
+// allowed): no deeper than levelDepth(level), levelNodes(level, think time)
+// nodes, at least levelLines(level) root lines, and under a clock an answer
+// no sooner than the think time (levelThinkTime) unless the move is forced.
+// The think time is also the level's deadline. FULL_STRENGTH (or above)
+// changes nothing.
+searchLimits limitsAtLevel(const searchLimits& limits, int level, int choices);
+
+// How long a level thinks under `limits` (the time manager's plan) among
+// `choices` root moves, in milliseconds: the plan's soft limit scaled by
+// how busy the position is (half of it with a dozen moves or fewer, twice it
+// with four dozen or more), never beyond the hard limit; a fixed move time
+// whole; 0 for a forced move; NO_TIME_LIMIT without a time limit.
+std::int64_t levelThinkTime(const searchLimits& limits, int choices);
+
+// The nodes `level` searches in `thinkTime` milliseconds (NO_TIME_LIMIT:
+// LEVEL_REFERENCE_TIME): a level up is half as fast again, and the nodes
+// grow with the square root of the time, so that six times the time gives
+// about two and a half times the nodes.
+std::int64_t levelNodes(int level, std::int64_t thinkTime);
+
+// Deepest iteration at `level`: 3 at level 0, 12 at level 19.
 int levelDepth(int level);
 
+// Root lines `level` searches: LEVEL_LINES while its handicap is large, 2
+// while it is small, 1 at levels 18 and 19, which have none.
+int levelLines(int level);
+
 // The largest handicap, in the engine's value units (a pawn is 1000), that
-// `level` adds to a line's value at random: 6 pawns at level 0, none at
-// full strength.
+// `level` adds to a line's value at random: 6 pawns at level 0, shrinking
+// as the square of the levels left below 19; none from level 18 up.
 int levelHandicap(int level);
+
+// The chance, in percent, that `level` overlooks the captures of one enemy
+// piece at the root of a search: 35 at level 0, none from level 9 up.
+int levelOverlookPercent(int level);
+
+// Which of the root moves `level` sees: overlooked[i] is set to 1 for each
+// capture (captures[i] the captured square, -1 for a quiet move) whose
+// square the level overlooks, drawn once a square from `random`. Nothing is
+// drawn or overlooked where levelOverlookPercent is 0, nor when every move
+// would be overlooked.
+void levelOverlooks(int level, const int* captures, int count, randomSource* random, int* overlooked);
 
 // What a line loses against the best one, as a level weighs it: a missed
 // mate or a great material swing counts as LEVEL_LOSS_CAP, so that a large
@@ -54,5 +96,13 @@ inline constexpr int LEVEL_LOSS_CAP = 5000;
 // line whose capped loss against the best is smallest once each line gets a
 // handicap drawn from `random`; 0 at full strength, where nothing is drawn.
 int levelChoice(int level, const int* values, int count, randomSource* random);
+
+// 1 when a level's search with `nodes` searched so far starts another
+// iteration within its node budget `budget` (searchLimits::levelNodes): the
+// next depth is taken to cost about five times the nodes so far.
+int levelIterationFits(std::int64_t nodes, std::int64_t budget);
+
+// A level's iteration that runs past this many times its budget is cut.
+inline constexpr int LEVEL_NODE_OVERRUN = 3;
 
 }  // namespace engine

@@ -100,6 +100,7 @@ std::int64_t pollAndReadClock(searchContext* ctx) {
     const searchHooks* hooks = ctx->hooks;
     if (hooks && hooks->stopRequested && hooks->stopRequested(hooks->frontEnd, &ctx->deadline)) {
       ctx->state->interrupt = 1;
+      ctx->stoppedByInput = 1;
     }
     // A line that arrives in pieces is waited for: the clock moved meanwhile.
     now = ctx->clock.readFresh();

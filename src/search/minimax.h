@@ -42,6 +42,8 @@ struct searchContext {
   // puts off a move another thread is on (null alone: the order is the
   // single thread's).
   busyMarks* marks = nullptr;
+  // 1 once the front end's hook has ended the search (a stop, a quit).
+  int stoppedByInput = 0;
 };
 
 // Nodes searched so far: this search's, and its helpers' as last told.

@@ -102,6 +102,12 @@ struct searchLimits {
   // that becomes the engine's own). NO_SOFT_LIMIT: iterations go on until
   // the deadline, a depth or a node limit (search/time_manager.h).
   std::int64_t softMargin = NO_SOFT_LIMIT;
+  // Below full strength (search/levels.h): the nodes the level may spend,
+  // by whole iterations (NO_NODE_LIMIT: no such budget), and how many
+  // milliseconds from the start it thinks before answering, unless input
+  // stops it first (0: it answers when the search ends).
+  std::int64_t levelNodes = NO_NODE_LIMIT;
+  std::int64_t answerNotBefore = 0;
 };
 
 }  // namespace engine

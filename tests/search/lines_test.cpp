@@ -2,6 +2,7 @@
 // each starting with a different legal move, and the best one is played.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "rules/legality.h"
 #include "search/driver.h"
 #include "search/levels.h"
+#include "search/time_manager.h"
 #include "state/make_move.h"
 #include "support/setup.h"
 
@@ -148,47 +150,137 @@ INSTANTIATE_TEST_SUITE_P(Lines, SeveralLines, testing::ValuesIn(kLinesCases));
 // ---------------------------------------------------------------------------
 // Strength levels.
 
-TEST(LevelLimits, WeakerLevelsSearchShallowerForLessTimeWithMoreHandicap) {
-  const searchLimits full{INT_MAX, 10000, NO_NODE_LIMIT, nullptr, 0};
-  EXPECT_EQ(levelDepth(0), 1);
-  for (int level = 0; level <= FULL_STRENGTH; ++level) {
+// The limits of a level under the time manager's plan for a fresh clock of
+// `base` ms plus `increment` ms a move, among `choices` root moves.
+searchLimits levelUnderClock(int level, std::int64_t base, std::int64_t increment, int choices) {
+  clockInputs clock;
+  clock.timeLeft = base;
+  clock.increment = increment;
+  searchLimits limits{INT_MAX, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
+  applyTimePlan(planTime(clock), &limits);
+  limits.level = level;
+  return limitsAtLevel(limits, level, choices);
+}
+
+TEST(LevelLimits, ALevelsBudgetGrowsWithTheClockAndTheLevel) {
+  // Fresh clocks from bullet to a slow game.
+  const std::int64_t clocks[][2] = {{1000, 0}, {10000, 100}, {60000, 600}, {300000, 3000}, {5400000, 30000}};
+  for (int level = 0; level < FULL_STRENGTH; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
-    const searchLimits at = limitsAtLevel(full, level);
-    EXPECT_LE(at.timeBudget, full.timeBudget);
-    if (level == FULL_STRENGTH) {
-      EXPECT_EQ(at.maxDepth, full.maxDepth);
-      EXPECT_EQ(at.timeBudget, full.timeBudget);
-      EXPECT_EQ(at.lineCount, 1);
-      EXPECT_EQ(levelHandicap(level), 0);
-      continue;
+    std::int64_t lastThink = 0, lastNodes = 0;
+    for (const auto& c : clocks) {
+      SCOPED_TRACE("clock " + std::to_string(c[0]) + "+" + std::to_string(c[1]));
+      const searchLimits at = levelUnderClock(level, c[0], c[1], 30);
+      // It thinks its think time, within the plan, on nodes that grow with it.
+      EXPECT_GT(at.answerNotBefore, lastThink);
+      EXPECT_EQ(at.timeBudget, at.answerNotBefore);
+      EXPECT_LE(at.answerNotBefore, levelUnderClock(FULL_STRENGTH, c[0], c[1], 30).timeBudget);
+      EXPECT_GT(at.levelNodes, lastNodes);
+      EXPECT_EQ(at.levelNodes, levelNodes(level, at.answerNotBefore));
+      EXPECT_LE(at.maxDepth, levelDepth(level));
+      EXPECT_GE(at.lineCount, levelLines(level));
+      lastThink = at.answerNotBefore;
+      lastNodes = at.levelNodes;
+      // A level up searches more nodes in the same time, a busier position
+      // gets more time, and a forced move none.
+      if (level > 0) {
+        EXPECT_GT(at.levelNodes, levelUnderClock(level - 1, c[0], c[1], 30).levelNodes);
+      }
+      EXPECT_GT(levelUnderClock(level, c[0], c[1], 45).answerNotBefore, at.answerNotBefore);
+      EXPECT_LT(levelUnderClock(level, c[0], c[1], 15).answerNotBefore, at.answerNotBefore);
+      EXPECT_EQ(levelUnderClock(level, c[0], c[1], 1).answerNotBefore, 0);
     }
-    EXPECT_EQ(at.maxDepth, levelDepth(level));
-    EXPECT_GE(at.lineCount, LEVEL_LINES);
-    EXPECT_GT(at.timeBudget, 0);
+    // Six times the clock: more than twice the nodes, fewer than six times.
+    const std::int64_t fast = levelUnderClock(level, 10000, 100, 30).levelNodes;
+    const std::int64_t slow = levelUnderClock(level, 60000, 600, 30).levelNodes;
+    EXPECT_GT(slow, 2 * fast);
+    EXPECT_LT(slow, 6 * fast);
     if (level > 0) {
-      const searchLimits below = limitsAtLevel(full, level - 1);
-      EXPECT_GE(at.maxDepth, below.maxDepth);
-      EXPECT_GE(at.timeBudget, below.timeBudget);
+      EXPECT_GE(levelDepth(level), levelDepth(level - 1));
       EXPECT_LE(levelHandicap(level), levelHandicap(level - 1));
+      EXPECT_LE(levelOverlookPercent(level), levelOverlookPercent(level - 1));
     }
   }
-  // A depth or a time already smaller stays; no time stays none.
-  const searchLimits tight{1, 5, NO_NODE_LIMIT, nullptr, 0};
-  EXPECT_EQ(limitsAtLevel(tight, 19).maxDepth, 1);
-  EXPECT_LE(limitsAtLevel(tight, 19).timeBudget, 5);
-  EXPECT_EQ(limitsAtLevel({INT_MAX, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0}, 3).timeBudget, NO_TIME_LIMIT);
-  // Under a clock the soft limit shrinks with the hard one: a level never
-  // thinks past its own shorter deadline, and a soft limit stays one.
-  searchLimits clock = full;
-  clock.softMargin = 8000;  // the soft limit at 2000 ms of 10000
-  const searchLimits weak = limitsAtLevel(clock, 9);
-  EXPECT_EQ(weak.timeBudget, 10000 * 21 / 60);
-  EXPECT_EQ(weak.timeBudget - weak.softMargin, 2000 * 21 / 60);
-  EXPECT_EQ(limitsAtLevel(full, 9).softMargin, NO_SOFT_LIMIT);
-  // Asked for a line count above the level's, the level keeps it.
-  searchLimits many = full;
+  EXPECT_EQ(levelHandicap(FULL_STRENGTH - 1), 0);
+  EXPECT_EQ(levelLines(FULL_STRENGTH - 1), 1);
+  EXPECT_EQ(levelOverlookPercent(9), 0);
+  EXPECT_GT(levelOverlookPercent(0), 20);
+
+  // Without a clock a level searches its reference budget and answers when
+  // done; a fixed move time is thought whole; a depth already smaller stays.
+  searchLimits untimed{2, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
+  const searchLimits analysed = limitsAtLevel(untimed, 5, 30);
+  EXPECT_EQ(analysed.timeBudget, NO_TIME_LIMIT);
+  EXPECT_EQ(analysed.answerNotBefore, 0);
+  EXPECT_EQ(analysed.levelNodes, levelNodes(5, LEVEL_REFERENCE_TIME));
+  EXPECT_EQ(analysed.maxDepth, 2);
+  searchLimits moveTime{INT_MAX, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
+  clockInputs fixed;
+  fixed.moveTime = 700;
+  applyTimePlan(planTime(fixed), &moveTime);
+  EXPECT_EQ(limitsAtLevel(moveTime, 5, 30).answerNotBefore, 700);
+  // Asked for more lines than the level's, the level keeps them.
+  searchLimits many = untimed;
   many.lineCount = 9;
-  EXPECT_EQ(limitsAtLevel(many, 0).lineCount, 9);
+  EXPECT_EQ(limitsAtLevel(many, 0, 30).lineCount, 9);
+}
+
+TEST(LevelLimits, FullStrengthChangesNothing) {
+  for (int choices : {1, 30}) {
+    searchLimits clock = levelUnderClock(FULL_STRENGTH, 60000, 600, choices);
+    clock.lineCount = 3;
+    clock.nodeLimit = 12345;
+    const searchLimits same = limitsAtLevel(clock, FULL_STRENGTH, choices);
+    EXPECT_EQ(same.maxDepth, clock.maxDepth);
+    EXPECT_EQ(same.timeBudget, clock.timeBudget);
+    EXPECT_EQ(same.softMargin, clock.softMargin);
+    EXPECT_EQ(same.nodeLimit, clock.nodeLimit);
+    EXPECT_EQ(same.lineCount, 3);
+    EXPECT_EQ(same.levelNodes, NO_NODE_LIMIT);
+    EXPECT_EQ(same.answerNotBefore, 0);
+  }
+}
+
+// A level's search under a clock of minutes, with a hook that stops it at
+// the poll given (0: never).
+struct StopAt {
+  int polls = 0, stopAt = 0;
+  static int poll(void* self, std::int64_t*) {
+    auto* me = static_cast<StopAt*>(self);
+    return ++me->polls == me->stopAt;
+  }
+};
+std::int64_t millisToAnswer(const char* fen, int level, int stopAt) {
+  transpositionTable table;
+  EXPECT_EQ(resizeTransposition(&table, 4), 1);
+  const auto state = makeSearchState(&table, randomSource(1));
+  setup s = setupFromFen(fen);
+  StopAt stop{0, stopAt};
+  const searchHooks hooks{nullptr, nullptr, StopAt::poll, nullptr, &stop};
+  positionHistory history;
+  clearStack(&history);
+  clockInputs clock;
+  clock.timeLeft = 120000;
+  searchLimits limits{INT_MAX, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
+  applyTimePlan(planTime(clock), &limits);
+  limits.level = level;
+  int score = 0;
+  const auto start = std::chrono::steady_clock::now();
+  const move best = searchPosition(state.get(), s.board, s.lastMove, s.side, limits, &score, &history, &hooks);
+  EXPECT_EQ(isLegal(best, s.board, s.lastMove), 1);
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST(Levels, NeverAnswerAtOnceWithMinutesLeftUnlessTheMoveIsForcedOrStopped) {
+  // Two minutes for the game: the weakest level's search takes a few
+  // milliseconds, its think time more than a second.
+  const char* opening = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4";
+  const std::int64_t thought = millisToAnswer(opening, 0, 0);
+  EXPECT_GE(thought, 1000);
+  EXPECT_LT(thought, 60000);
+  // One legal move (the king's), and a stop while it waits.
+  EXPECT_LT(millisToAnswer("7k/8/8/8/8/8/1r6/K7 w - - 0 1", 0, 0), thought / 2);
+  EXPECT_LT(millisToAnswer(opening, 0, 5), thought / 2);
 }
 
 // Positions with one move that wins material outright or mates.
@@ -235,6 +327,83 @@ TEST(Levels, LowLevelsSometimesMissAFreePieceHighLevelsNever) {
   EXPECT_GT(missesAtLevel(0, 20), 0);
   EXPECT_GT(missesAtLevel(3, 20), 0);
   for (int level : {14, 19, FULL_STRENGTH}) EXPECT_EQ(missesAtLevel(level, 3), 0) << "level " << level;
+}
+
+// The weakest level sometimes does not even look at the capture of a free
+// queen: no line of its last depth starts with it. Over a fixed set of seeds
+// that happens, and not every time.
+TEST(Levels, TheWeakestLevelSometimesOverlooksAFreeQueen) {
+  const char* fen = "4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1";
+  int overlooked = 0, runs = 0;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    searchLimits limits{6, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
+    limits.level = 0;
+    const searchRun run = runSearch(fen, limits, seed);
+    ASSERT_FALSE(run.seen.empty());
+    const int lastDepth = run.seen.back().report.depth;
+    int shown = 0;
+    for (const seenLine& l : run.seen) shown += l.report.depth == lastDepth && text(l.line.moves[0]) == "e4d5";
+    overlooked += shown == 0;
+    if (shown == 0) {
+      EXPECT_NE(text(run.best), "e4d5");
+    }
+    ++runs;
+  }
+  EXPECT_GT(overlooked, 0);
+  EXPECT_LT(overlooked, runs / 2);
+}
+
+TEST(Levels, OverlooksAreDrawnOnceACapturedSquareAndNeverLeaveNoMove) {
+  // Two captures of the piece on square 20, one of square 33, two quiet moves.
+  const int captures[] = {20, -1, 33, 20, -1};
+  int overlooked[5];
+  int missedBoth = 0, missedSome = 0;
+  randomSource random(9);
+  for (int i = 0; i < 400; ++i) {
+    levelOverlooks(0, captures, 5, &random, overlooked);
+    EXPECT_EQ(overlooked[0], overlooked[3]);
+    EXPECT_EQ(overlooked[1] + overlooked[4], 0);
+    missedSome += overlooked[0] || overlooked[2];
+    missedBoth += overlooked[0] && overlooked[2];
+  }
+  EXPECT_GT(missedBoth, 0);
+  EXPECT_LT(missedSome, 300);
+  // Captures alone: never all of them overlooked.
+  const int onlyCaptures[] = {20, 33};
+  for (int i = 0; i < 400; ++i) {
+    levelOverlooks(0, onlyCaptures, 2, &random, overlooked);
+    EXPECT_LT(overlooked[0] + overlooked[1], 2);
+  }
+  // From level 9 up nothing is overlooked and nothing drawn.
+  randomSource untouched(4), reference(4);
+  for (int level : {9, 15, FULL_STRENGTH}) {
+    levelOverlooks(level, captures, 5, &untouched, overlooked);
+    for (int o : overlooked) EXPECT_EQ(o, 0);
+  }
+  EXPECT_EQ(untouched.next(), reference.next());
+}
+
+TEST(Levels, ALevelPlaysTheSameWithTheSameSeed) {
+  const char* fen = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4";
+  std::set<std::string> played;
+  for (int level : {0, 4, 9, 15}) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+      SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed));
+      searchLimits limits{INT_MAX, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
+      limits.level = level;
+      const searchRun a = runSearch(fen, limits, seed), b = runSearch(fen, limits, seed);
+      EXPECT_EQ(text(a.best), text(b.best));
+      EXPECT_EQ(a.score, b.score);
+      ASSERT_EQ(a.seen.size(), b.seen.size());
+      for (std::size_t i = 0; i < a.seen.size(); ++i) EXPECT_EQ(a.seen[i].report.nodes, b.seen[i].report.nodes);
+      // Within its budget: whole iterations, the last one cut no later
+      // than the overrun allows.
+      EXPECT_LE(a.seen.back().report.nodes, LEVEL_NODE_OVERRUN * levelNodes(level, LEVEL_REFERENCE_TIME));
+      if (level == 0) played.insert(text(a.best));
+    }
+  }
+  // The seeds make a difference to the weakest level.
+  EXPECT_GT(played.size(), 1u);
 }
 
 TEST(LevelElo, RatedLevelsRiseAndEachEloNamesTheStrongestLevelBelowIt) {

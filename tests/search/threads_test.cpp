@@ -220,6 +220,24 @@ TEST_P(ThreadsTeam, LeavesTheTableToOneThreadAfterwards) {
   EXPECT_EQ(afterTeam, never);
 }
 
+// Below full strength the search runs alone whatever the team: a level
+// plays, and counts its nodes, as at one thread.
+TEST_P(ThreadsTeam, ALevelSearchesAsAtOneThread) {
+  searchLimits limits{INT_MAX, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
+  limits.level = 8;
+  const move best = search(limits);
+  EXPECT_EQ(stoppedHelperNodes(), 0);
+  transpositionTable table;
+  ASSERT_EQ(resizeTransposition(&table, 4), 1);
+  const auto alone = makeSearchState(&table, randomSource(3));
+  positionHistory history;
+  clearStack(&history);
+  int score = 0;
+  const move single = searchPosition(alone.get(), s_.board, s_.lastMove, s_.side, limits, &score, &history, nullptr);
+  EXPECT_EQ(text(best), text(single));
+  EXPECT_EQ(state_->stack.nodes, alone->stack.nodes);
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, ThreadsTeam, testing::Values(1, 2, 4),
                          [](const auto& info) { return std::to_string(info.param) + "Threads"; });
 
