@@ -1,8 +1,9 @@
 // Perft: leaves of the legal-move tree counted with the engine's generator,
 // compared with the published counts of tests/perft/positions.tsv (queen
 // promotions only), and of tests/perft/positions960.tsv for back ranks
-// shuffled (every start of that table, set up from its HAha-style FEN; rows
-// whose trees hold an under-promotion are left out). Rows above QUICK_LIMIT
+// shuffled (the 960 positions of the public Chess960 table, one from each
+// start, set up from their HAha-style FENs; rows whose trees hold an
+// under-promotion are left out). Rows above QUICK_LIMIT
 // leaves run only when PERFT_DEEP is set in the environment, which the
 // `slow` test does.
 #include <gtest/gtest.h>
@@ -98,7 +99,7 @@ TEST(PerftFile, EveryLineIsARow960) {
   const testing_support::perftFile file = readPerftFile(PERFT_POSITIONS_960);
   ASSERT_EQ(file.opened, 1) << PERFT_POSITIONS_960;
   EXPECT_TRUE(file.malformed.empty()) << testing::PrintToString(file.malformed);
-  // Every one of the 960 starts is set up at least once.
+  // Every one of the table's 960 positions is set up at least once.
   EXPECT_EQ(file.rows.back().position, 960);
 }
 
