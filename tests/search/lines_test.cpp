@@ -67,16 +67,17 @@ searchRun runSearch(const char* fen, searchLimits limits, unsigned seed) {
 struct LinesCase {
   const char* name;
   const char* fen;
-  int wanted;    // MultiPV
+  int wanted;  // MultiPV
   int depth;
-  int expected;  // lines per depth: fewer when there are fewer legal moves
+  int expected;           // lines per depth: fewer when there are fewer legal moves
   const char* firstMove;  // the best line's move at the last depth, or null for any
   int continued;          // 1: from depth 2 on, every line shows a reply to its move
 };
 void PrintTo(const LinesCase& c, std::ostream* os) { *os << c.name; }
 
 const LinesCase kLinesCases[] = {
-    {"italian, three lines", "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 3, 5, 3, nullptr, 1},
+    {"italian, three lines", "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 3, 5, 3, nullptr,
+     1},
     {"mate in one comes first", "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", 4, 3, 4, "a1a8", 0},
     {"three legal moves for five lines", "7k/p7/8/8/8/8/8/K5R1 b - - 0 1", 5, 4, 3, nullptr, 0},
     {"a bare king with two moves", "8/8/8/8/8/2k5/8/K7 w - - 0 1", 8, 4, 2, nullptr, 0},
@@ -288,10 +289,10 @@ struct FreePiece {
   const char* winningMove;
 };
 const FreePiece kFreePieces[] = {
-    {"4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1", "e4d5"},        // a pawn takes the queen
-    {"4k3/8/8/8/8/2n5/8/2R1K3 w - - 0 1", "c1c3"},        // a rook takes a loose knight
-    {"4k3/8/8/8/8/8/1r6/2B1K3 w - - 0 1", "c1b2"},        // a bishop takes a loose rook
-    {"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "a1a8"},     // mate on the back rank
+    {"4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1", "e4d5"},     // a pawn takes the queen
+    {"4k3/8/8/8/8/2n5/8/2R1K3 w - - 0 1", "c1c3"},     // a rook takes a loose knight
+    {"4k3/8/8/8/8/8/1r6/2B1K3 w - - 0 1", "c1b2"},     // a bishop takes a loose rook
+    {"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "a1a8"},  // mate on the back rank
 };
 
 // Each level searches every position with each seed; returns how often the
@@ -406,8 +407,12 @@ TEST(Levels, ALevelPlaysTheSameWithTheSameSeed) {
 }
 
 TEST(LevelElo, RatedLevelsRiseAndEachEloNamesTheStrongestLevelBelowIt) {
-  for (int level = 0; level < LOWEST_RATED_LEVEL; ++level) EXPECT_EQ(LEVEL_ELO[level], 0) << level;
-  for (int level = LOWEST_RATED_LEVEL; level < FULL_STRENGTH; ++level) {
+  for (int level = 0; level < FULL_STRENGTH; ++level) {
+    if (level < LOWEST_RATED_LEVEL || level > HIGHEST_RATED_LEVEL) {
+      EXPECT_EQ(LEVEL_ELO[level], 0) << level;
+    }
+  }
+  for (int level = LOWEST_RATED_LEVEL; level <= HIGHEST_RATED_LEVEL; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
     if (level > LOWEST_RATED_LEVEL) {
       EXPECT_GE(LEVEL_ELO[level], LEVEL_ELO[level - 1]);
@@ -416,13 +421,16 @@ TEST(LevelElo, RatedLevelsRiseAndEachEloNamesTheStrongestLevelBelowIt) {
     const int named = levelForElo(LEVEL_ELO[level]);
     EXPECT_GE(named, level);
     EXPECT_EQ(LEVEL_ELO[named], LEVEL_ELO[level]);
-    if (level + 1 < FULL_STRENGTH && LEVEL_ELO[level + 1] > LEVEL_ELO[level]) {
+    if (level < HIGHEST_RATED_LEVEL && LEVEL_ELO[level + 1] > LEVEL_ELO[level]) {
       EXPECT_EQ(levelForElo(LEVEL_ELO[level + 1] - 1), level);
     }
   }
   EXPECT_EQ(levelForElo(0), LOWEST_RATED_LEVEL);
-  EXPECT_EQ(levelForElo(100000), FULL_STRENGTH - 1) << "UCI_Elo never reaches full strength";
+  EXPECT_EQ(levelForElo(100000), HIGHEST_RATED_LEVEL) << "UCI_Elo names only rated levels";
+  EXPECT_LT(HIGHEST_RATED_LEVEL, FULL_STRENGTH);
   EXPECT_GE(LEVEL_ELO_DEFAULT, LOWEST_RATED_LEVEL);
+  EXPECT_LE(LEVEL_ELO_DEFAULT, HIGHEST_RATED_LEVEL);
+  EXPECT_EQ(levelForElo(LEVEL_ELO[LEVEL_ELO_DEFAULT]), LEVEL_ELO_DEFAULT) << "the default Elo plays its own level";
 }
 
 TEST(Levels, AChoiceRepeatsWithItsSeed) {
