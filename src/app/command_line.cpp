@@ -142,7 +142,7 @@ void printUsage(std::FILE* out, const optionDefaults& defaults) {
                "Options, set by \"setoption name NAME value VALUE\" in UCI mode and by\n"
                "\"option NAME=VALUE\" in xboard mode (a check is true/false in UCI, 1/0 in\n"
                "xboard; a button takes no value):\n",
-               LEVEL_ELO[LOWEST_RATED_LEVEL], LEVEL_ELO[FULL_STRENGTH - 1], BENCH_DEFAULT_DEPTH);
+               LEVEL_ELO[LOWEST_RATED_LEVEL], LEVEL_ELO[HIGHEST_RATED_LEVEL], BENCH_DEFAULT_DEPTH);
   printOptionHelp(out, defaults);
   std::fprintf(out,
                "\n"

@@ -30,7 +30,7 @@ int clampLevel(int level) { return std::clamp(level, 0, TOP_LEVEL); }
 
 int levelForElo(int elo) {
   int level = LOWEST_RATED_LEVEL;
-  while (level + 1 < FULL_STRENGTH && LEVEL_ELO[level + 1] <= elo) ++level;
+  while (level < HIGHEST_RATED_LEVEL && LEVEL_ELO[level + 1] <= elo) ++level;
   return level;
 }
 

@@ -22,15 +22,18 @@ namespace engine {
 
 // The strength of each level below full strength on the Elo scale of the
 // limited-strength mode of a reference engine, as tools/level-calibration
-// measured it (docs/levels.md), straight lines between the levels measured.
-// UCI_Elo asks for a level by this scale. The levels below
-// LOWEST_RATED_LEVEL are weaker than the weakest reference there is and
-// have no rating (0 here).
-inline constexpr int LOWEST_RATED_LEVEL = 6;
-inline constexpr int LEVEL_ELO[FULL_STRENGTH] = {0,    0,    0,    0,    0,    0,    1159, 1224, 1288, 1353,
-                                                 1395, 1437, 1479, 1506, 1532, 1559, 1622, 1685, 1748, 1748};
+// measured it at 10 s + 0.1 s a game (docs/levels.md): levels 10 and 17,
+// and levels 12 and 15, which measured in reverse order within their
+// intervals and share their pooled rating; straight lines between. UCI_Elo
+// asks for a level by this scale and covers the rated levels,
+// LOWEST_RATED_LEVEL to HIGHEST_RATED_LEVEL; the others are not rated yet
+// (0 here).
+inline constexpr int LOWEST_RATED_LEVEL = 10;
+inline constexpr int HIGHEST_RATED_LEVEL = 17;
+inline constexpr int LEVEL_ELO[FULL_STRENGTH] = {0,    0,    0,    0,    0,    0,    0,    0,    0, 0,
+                                                 1281, 1464, 1647, 1647, 1647, 1647, 1760, 1872, 0, 0};
 // The level whose Elo UCI_Elo starts at.
-inline constexpr int LEVEL_ELO_DEFAULT = 12;
+inline constexpr int LEVEL_ELO_DEFAULT = 15;
 
 // The strongest rated level whose Elo is at most `elo`, LOWEST_RATED_LEVEL
 // below them all (of two levels rated alike, the stronger).

@@ -57,7 +57,7 @@ const optionRow rows[] = {
     {"UCI_LimitStrength", CHECK_OPTION, 0, 0, 1, nullptr, &engineOptions::limitStrength, nullptr,
      "play at the strength UCI_Elo names"},
     {"UCI_Elo", SPIN_OPTION, LEVEL_ELO[LEVEL_ELO_DEFAULT], LEVEL_ELO[LOWEST_RATED_LEVEL],
-     LEVEL_ELO[FULL_STRENGTH - 1], "Elo",
+     LEVEL_ELO[HIGHEST_RATED_LEVEL], "Elo",
      &engineOptions::elo, nullptr, "strength with UCI_LimitStrength on"},
     {"UCI_Chess960", CHECK_OPTION, 0, 0, 1, nullptr, &engineOptions::chess960, setChess960,
      "shuffled back ranks; castling as king takes rook"},

@@ -407,8 +407,12 @@ TEST(Levels, ALevelPlaysTheSameWithTheSameSeed) {
 }
 
 TEST(LevelElo, RatedLevelsRiseAndEachEloNamesTheStrongestLevelBelowIt) {
-  for (int level = 0; level < LOWEST_RATED_LEVEL; ++level) EXPECT_EQ(LEVEL_ELO[level], 0) << level;
-  for (int level = LOWEST_RATED_LEVEL; level < FULL_STRENGTH; ++level) {
+  for (int level = 0; level < FULL_STRENGTH; ++level) {
+    if (level < LOWEST_RATED_LEVEL || level > HIGHEST_RATED_LEVEL) {
+      EXPECT_EQ(LEVEL_ELO[level], 0) << level;
+    }
+  }
+  for (int level = LOWEST_RATED_LEVEL; level <= HIGHEST_RATED_LEVEL; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
     if (level > LOWEST_RATED_LEVEL) {
       EXPECT_GE(LEVEL_ELO[level], LEVEL_ELO[level - 1]);
@@ -417,13 +421,16 @@ TEST(LevelElo, RatedLevelsRiseAndEachEloNamesTheStrongestLevelBelowIt) {
     const int named = levelForElo(LEVEL_ELO[level]);
     EXPECT_GE(named, level);
     EXPECT_EQ(LEVEL_ELO[named], LEVEL_ELO[level]);
-    if (level + 1 < FULL_STRENGTH && LEVEL_ELO[level + 1] > LEVEL_ELO[level]) {
+    if (level < HIGHEST_RATED_LEVEL && LEVEL_ELO[level + 1] > LEVEL_ELO[level]) {
       EXPECT_EQ(levelForElo(LEVEL_ELO[level + 1] - 1), level);
     }
   }
   EXPECT_EQ(levelForElo(0), LOWEST_RATED_LEVEL);
-  EXPECT_EQ(levelForElo(100000), FULL_STRENGTH - 1) << "UCI_Elo never reaches full strength";
+  EXPECT_EQ(levelForElo(100000), HIGHEST_RATED_LEVEL) << "UCI_Elo names only rated levels";
+  EXPECT_LT(HIGHEST_RATED_LEVEL, FULL_STRENGTH);
   EXPECT_GE(LEVEL_ELO_DEFAULT, LOWEST_RATED_LEVEL);
+  EXPECT_LE(LEVEL_ELO_DEFAULT, HIGHEST_RATED_LEVEL);
+  EXPECT_EQ(levelForElo(LEVEL_ELO[LEVEL_ELO_DEFAULT]), LEVEL_ELO_DEFAULT) << "the default Elo plays its own level";
 }
 
 TEST(Levels, AChoiceRepeatsWithItsSeed) {
