@@ -33,7 +33,10 @@ castlingLayout makeCastlingLayout(const int kingFile[2], const int rookFile[4], 
   return layout;
 }
 
-void setCastlingLayout(const castlingLayout& layout) { activeCastlingLayout = layout; }
+void setCastlingLayout(const castlingLayout& layout) {
+  if (layout == activeCastlingLayout) return;
+  activeCastlingLayout = layout;
+}
 
 move castleRecord(int right, const move& lastMove) {
   const int white = right < 2, rank = white ? 0 : 7;

@@ -14,6 +14,8 @@ struct castlingLayout {
   int rookFile[4];    // by right, as move::castle: [0] a1-side, [1] h1-side, [2] a8-side, [3] h8-side
   int rookSquare[4];  // the same rooks as squares (file * 8 + rank)
   int shuffled;       // 1 when a right's king or rook stands off the usual e, a and h files
+
+  bool operator==(const castlingLayout&) const = default;
 };
 
 // The layout the position on the board was set up with; the usual one until
@@ -30,7 +32,9 @@ castlingLayout makeCastlingLayout(const int kingFile[2], const int rookFile[4], 
 
 // Makes `layout` the one every castling move is generated, made and taken
 // back by. The front ends set it with every position they set up, never
-// while a search runs.
+// while a search runs; a layout that is already the one in force is not
+// written again, so that searches of the usual layout on several threads
+// (each setting up its own position) only ever read it.
 void setCastlingLayout(const castlingLayout& layout);
 
 // Rights by side of the king: the a-side right lands the king on c, the
