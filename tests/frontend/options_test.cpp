@@ -132,14 +132,14 @@ const OptionCase kOptionCases[] = {
      "setoption name UCI_LimitStrength value on", "info string UCI_LimitStrength takes true or false, not 'on'\n",
      "option UCI_LimitStrength=2", "tellusererror UCI_LimitStrength takes 1 or 0, not '2'\n"},
     {"UCI_Elo",
-     "option name UCI_Elo type spin default 1647 min 1281 max 1872",
-     "feature option=\"UCI_Elo -spin 1647 1281 1872\"",
-     "  UCI_Elo            spin 1281-1872, default 1647 strength with UCI_LimitStrength on",
+     "option name UCI_Elo type spin default 1643 min 351 max 2097",
+     "feature option=\"UCI_Elo -spin 1643 351 2097\"",
+     "  UCI_Elo            spin 351-2097, default 1643  strength with UCI_LimitStrength on",
      [](const engineOptions& o) { return o.elo; }, LEVEL_ELO[LEVEL_ELO_DEFAULT],
-     "setoption name UCI_Elo value 1281", 1281,
-     "option UCI_Elo=1872", 1872,
-     "setoption name UCI_Elo value 1280", "info string UCI_Elo takes a number of Elo from 1281 to 1872, not '1280'\n",
-     "option UCI_Elo=99999", "tellusererror UCI_Elo takes a number of Elo from 1281 to 1872, not '99999'\n"},
+     "setoption name UCI_Elo value 351", 351,
+     "option UCI_Elo=2097", 2097,
+     "setoption name UCI_Elo value 350", "info string UCI_Elo takes a number of Elo from 351 to 2097, not '350'\n",
+     "option UCI_Elo=99999", "tellusererror UCI_Elo takes a number of Elo from 351 to 2097, not '99999'\n"},
 };
 // clang-format on
 
