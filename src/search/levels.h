@@ -22,16 +22,16 @@ namespace engine {
 
 // The strength of each level below full strength on the Elo scale of the
 // limited-strength mode of a reference engine, as tools/level-calibration
-// measured it at 10 s + 0.1 s a game (docs/levels.md): levels 10 and 17,
-// and levels 12 and 15, which measured in reverse order within their
-// intervals and share their pooled rating; straight lines between. UCI_Elo
-// asks for a level by this scale and covers the rated levels,
-// LOWEST_RATED_LEVEL to HIGHEST_RATED_LEVEL; the others are not rated yet
-// (0 here).
-inline constexpr int LOWEST_RATED_LEVEL = 10;
-inline constexpr int HIGHEST_RATED_LEVEL = 17;
-inline constexpr int LEVEL_ELO[FULL_STRENGTH] = {0,    0,    0,    0,    0,    0,    0,    0,    0, 0,
-                                                 1281, 1464, 1647, 1647, 1647, 1647, 1760, 1872, 0, 0};
+// measured it at 10 s + 0.1 s a game (docs/levels.md): levels 10, 12, 15
+// and 17 against the reference (12 and 15 measured in reverse order within
+// their intervals and share their pooled rating), the even levels below 10
+// and levels 18 and 19 through matches with a neighbour two levels away
+// (one for 19); straight lines between. UCI_Elo asks for a level by this
+// scale and covers LOWEST_RATED_LEVEL to HIGHEST_RATED_LEVEL.
+inline constexpr int LOWEST_RATED_LEVEL = 0;
+inline constexpr int HIGHEST_RATED_LEVEL = 19;
+inline constexpr int LEVEL_ELO[FULL_STRENGTH] = {351,  446,  541,  626,  710,  811,  912,  1008, 1103, 1198,
+                                                 1294, 1468, 1643, 1643, 1643, 1643, 1758, 1872, 2063, 2097};
 // The level whose Elo UCI_Elo starts at.
 inline constexpr int LEVEL_ELO_DEFAULT = 15;
 
