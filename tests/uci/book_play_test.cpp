@@ -7,8 +7,8 @@
 #include <string>
 
 #include "book/polyglot_keys.h"
-#include "uci/uci_lines_fixture.h"
 #include "support/setup.h"
+#include "uci/uci_lines_fixture.h"
 
 namespace engine {
 namespace {
