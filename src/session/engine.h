@@ -1,9 +1,8 @@
 // The engine: what lives for the run of the program and every mode uses —
 // the transposition table its searches share, the random stream, the search
 // object and its helper threads, the options' start-up values and the
-// opening book in use. main
-// makes one and hands it to the mode the first input chooses; tests and
-// tools make their own.
+// opening book in use. main makes one and hands it to the mode the first
+// input chooses; tests and tools make their own.
 #pragma once
 
 #include <memory>
