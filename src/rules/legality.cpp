@@ -1,6 +1,7 @@
 // The piece rules and the full legality test of a given move.
 #include "rules/legality.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "rules/check.h"
@@ -51,10 +52,8 @@ int shuffledCastleAllowed(int right, const char* board) {
   const int kingFrom = layout.kingFile[right / 2], rookFrom = layout.rookFile[right];
   const int kingTo = castleKingLanding(right), rookTo = castleRookLanding(right);
   if (at(board, kingFrom, rank) != (white ? 'K' : 'k') || at(board, rookFrom, rank) != (white ? 'R' : 'r')) return 0;
-  auto low = [](int a, int b) { return a < b ? a : b; };
-  auto high = [](int a, int b) { return a < b ? b : a; };
-  const int first = low(low(kingFrom, rookFrom), low(kingTo, rookTo));
-  const int last = high(high(kingFrom, rookFrom), high(kingTo, rookTo));
+  const int first = std::min({kingFrom, rookFrom, kingTo, rookTo});
+  const int last = std::max({kingFrom, rookFrom, kingTo, rookTo});
   for (int file = first; file <= last; ++file) {
     if (file != kingFrom && file != rookFrom && at(board, file, rank) != '-') return 0;
   }

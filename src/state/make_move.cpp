@@ -29,8 +29,7 @@ move makeMove(int fromFile, int fromRank, int toFile, int toRank, move lastMove,
     const int right = castleRight(piece == 'K', toFile > fromFile);
     if (currentCastling().rookFile[right] == toFile) return castleRecord(right, lastMove);
   }
-  return recordOnBase(recordBase(lastMove), fromFile, fromRank, toFile, toRank, board[fromFile * 8 + fromRank],
-                      board[toFile * 8 + toRank]);
+  return recordOnBase(recordBase(lastMove), fromFile, fromRank, toFile, toRank, piece, target);
 }
 
 move makeMoveFromCompact(int compactMove, move lastMove, const char* board) {
