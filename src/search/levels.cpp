@@ -3,19 +3,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace engine {
 
 namespace {
 
-// Level 19's nodes in LEVEL_REFERENCE_TIME; each level below has two thirds
-// of the one above.
-constexpr std::int64_t TOP_LEVEL_NODES = 3000000;
+// Level 19's nodes in LEVEL_REFERENCE_TIME, about half of what full
+// strength searches in that time on one thread. From level 10 up, where the
+// nodes are most of what sets a level apart, each level has 0.618 of the
+// one above; below it, where the handicap and the oversights do much of it,
+// 0.714, so that the steps stay alike.
+constexpr std::int64_t TOP_LEVEL_NODES = 5000000;
+constexpr int MIDDLE_LEVEL = 10;
+constexpr std::int64_t UPPER_STEP_PERMILLE = 618;
+constexpr std::int64_t LOWER_STEP_PERMILLE = 714;
+// The nodes grow as the think time to this power.
+constexpr double TIME_POWER = 0.4;
 constexpr int TOP_LEVEL = FULL_STRENGTH - 1;
+// Level 0's handicap: it gives away a piece now and then.
+constexpr double LOWEST_HANDICAP = 3840;
 // Handicaps below this leave a choice among the best two lines only.
 constexpr int SMALL_HANDICAP = 400;
-// A handicap below this is none: levels 18 and 19 play their best line.
-constexpr int NO_HANDICAP_LEVEL = 18;
+// From this level up a level plays its best line.
+constexpr int NO_HANDICAP_LEVEL = TOP_LEVEL;
+// Up to this level the depth cap grows a ply every two levels, and two a
+// level above it, where the nodes alone hold a level back.
+constexpr int SHALLOW_LEVELS = 14;
 // The think time is the soft limit times the root moves over this many,
 // the count held between the two bounds.
 constexpr int BUSY_CHOICES = 24;
@@ -30,16 +44,28 @@ int clampLevel(int level) { return std::clamp(level, 0, TOP_LEVEL); }
 
 int levelForElo(int elo) {
   int level = LOWEST_RATED_LEVEL;
-  while (level < HIGHEST_RATED_LEVEL && LEVEL_ELO[level + 1] <= elo) ++level;
+  for (int l = LOWEST_RATED_LEVEL + 1; l <= HIGHEST_RATED_LEVEL; ++l) {
+    if (std::abs(LEVEL_ELO[l] - elo) <= std::abs(LEVEL_ELO[level] - elo)) level = l;
+  }
   return level;
 }
 
-int levelDepth(int level) { return 3 + clampLevel(level) / 2; }
+int levelDepth(int level) {
+  level = clampLevel(level);
+  return level <= SHALLOW_LEVELS ? 3 + level / 2 : 3 + SHALLOW_LEVELS / 2 + 2 * (level - SHALLOW_LEVELS);
+}
 
 int levelHandicap(int level) {
+  level = clampLevel(level);
   if (level >= NO_HANDICAP_LEVEL) return 0;
-  const int below = TOP_LEVEL - clampLevel(level);
-  return 6000 * below * below / (TOP_LEVEL * TOP_LEVEL);
+  const int below = TOP_LEVEL - level;
+  const int upper = 6000 * below * below / (TOP_LEVEL * TOP_LEVEL);
+  if (level >= MIDDLE_LEVEL) return upper;
+  // Below the middle level the handicap grows by a like factor a level, to
+  // LOWEST_HANDICAP at level 0.
+  const double middle = 6000.0 * (TOP_LEVEL - MIDDLE_LEVEL) * (TOP_LEVEL - MIDDLE_LEVEL) / (TOP_LEVEL * TOP_LEVEL);
+  const double share = static_cast<double>(MIDDLE_LEVEL - level) / MIDDLE_LEVEL;
+  return static_cast<int>(middle * std::pow(LOWEST_HANDICAP / middle, share));
 }
 
 int levelLines(int level) {
@@ -47,9 +73,11 @@ int levelLines(int level) {
   return handicap >= SMALL_HANDICAP ? LEVEL_LINES : handicap > 0 ? 2 : 1;
 }
 
+std::int64_t levelLineCost(std::int64_t nodes, int lines) { return nodes * (std::max(lines, 1) + 1) / 2; }
+
 int levelOverlookPercent(int level) {
   const int below = 10 - clampLevel(level);
-  return below > 1 ? 35 * below * below / 100 : 0;
+  return below > 1 ? 24 * below * below / 100 : 0;
 }
 
 std::int64_t levelThinkTime(const searchLimits& limits, int choices) {
@@ -63,9 +91,11 @@ std::int64_t levelThinkTime(const searchLimits& limits, int choices) {
 
 std::int64_t levelNodes(int level, std::int64_t thinkTime) {
   std::int64_t nodes = TOP_LEVEL_NODES;
-  for (int l = clampLevel(level); l < TOP_LEVEL; ++l) nodes = nodes * 2 / 3;
+  for (int l = clampLevel(level); l < TOP_LEVEL; ++l)
+    nodes = nodes * (l < MIDDLE_LEVEL ? LOWER_STEP_PERMILLE : UPPER_STEP_PERMILLE) / 1000;
   const std::int64_t time = thinkTime == NO_TIME_LIMIT ? LEVEL_REFERENCE_TIME : std::max<std::int64_t>(thinkTime, 0);
-  const double scaled = static_cast<double>(nodes) * std::sqrt(static_cast<double>(time) / LEVEL_REFERENCE_TIME);
+  const double scaled =
+      static_cast<double>(nodes) * std::pow(static_cast<double>(time) / LEVEL_REFERENCE_TIME, TIME_POWER);
   return std::max<std::int64_t>(static_cast<std::int64_t>(scaled), 1);
 }
 
@@ -76,14 +106,11 @@ searchLimits limitsAtLevel(const searchLimits& limits, int level, int choices) {
   if (weaker.maxDepth > levelDepth(level)) weaker.maxDepth = levelDepth(level);
   if (weaker.lineCount < levelLines(level)) weaker.lineCount = levelLines(level);
   const std::int64_t think = levelThinkTime(limits, choices);
-  weaker.levelNodes = levelNodes(level, think);
-  // The think time is the level's deadline too, for a machine too slow for
-  // its nodes; a forced move keeps the plan's.
-  if (think > 0) {
-    weaker.timeBudget = think;
-    if (weaker.softMargin != NO_SOFT_LIMIT) weaker.softMargin = think / 2;
-    weaker.answerNotBefore = think;
-  }
+  weaker.levelNodes = levelLineCost(levelNodes(level, think), weaker.lineCount);
+  // The plan's limits stay the deadline: the nodes, not a shorter clock,
+  // hold a level back, so that the strongest levels lose no more to full
+  // strength than their nodes say.
+  if (think > 0) weaker.answerNotBefore = think;
   return weaker;
 }
 

@@ -35,8 +35,8 @@ inline constexpr int LEVEL_ELO[FULL_STRENGTH] = {351,  446,  541,  626,  710,  8
 // The level whose Elo UCI_Elo starts at.
 inline constexpr int LEVEL_ELO_DEFAULT = 15;
 
-// The strongest rated level whose Elo is at most `elo`, LOWEST_RATED_LEVEL
-// below them all (of two levels rated alike, the stronger).
+// The rated level whose Elo is nearest `elo` (of two as near, the
+// stronger), so that a UCI_Elo plays within half a level's step of it.
 int levelForElo(int elo);
 
 // Root lines a level with a handicap chooses among.
@@ -47,11 +47,11 @@ inline constexpr int LEVEL_LINES = 4;
 inline constexpr std::int64_t LEVEL_REFERENCE_TIME = 1000;
 
 // The limits of a search at `level` among `choices` root moves (those
-// allowed): no deeper than levelDepth(level), levelNodes(level, think time)
-// nodes, at least levelLines(level) root lines, and under a clock an answer
-// no sooner than the think time (levelThinkTime) unless the move is forced.
-// The think time is also the level's deadline. FULL_STRENGTH (or above)
-// changes nothing.
+// allowed): no deeper than levelDepth(level), at least levelLines(level)
+// root lines, levelNodes(level, think time) nodes paid for each line
+// (levelLineCost), within the time plan's own limits, and under a clock an
+// answer no sooner than the think time (levelThinkTime) unless the move is
+// forced. FULL_STRENGTH (or above) changes nothing.
 searchLimits limitsAtLevel(const searchLimits& limits, int level, int choices);
 
 // How long a level thinks under `limits` (the time manager's plan) among
@@ -61,22 +61,29 @@ searchLimits limitsAtLevel(const searchLimits& limits, int level, int choices);
 // whole; 0 for a forced move; NO_TIME_LIMIT without a time limit.
 std::int64_t levelThinkTime(const searchLimits& limits, int choices);
 
-// The nodes `level` searches in `thinkTime` milliseconds (NO_TIME_LIMIT:
-// LEVEL_REFERENCE_TIME): a level up is half as fast again, and the nodes
-// grow with the square root of the time, so that six times the time gives
-// about two and a half times the nodes.
+// The nodes `level` searches on one root line in `thinkTime` milliseconds
+// (NO_TIME_LIMIT: LEVEL_REFERENCE_TIME): a level up is 1.618 times as fast,
+// and the nodes grow as the time to the power 0.4, so that six times the
+// time gives about twice the nodes.
 std::int64_t levelNodes(int level, std::int64_t thinkTime);
 
-// Deepest iteration at `level`: 3 at level 0, 12 at level 19.
+// The nodes `lines` root lines take where one line takes `nodes`: each line
+// beyond the first half as many again, as searching several lines costs to
+// a given depth. A level's budget pays for its lines, so that its depth does
+// not drop where a level up searches more of them.
+std::int64_t levelLineCost(std::int64_t nodes, int lines);
+
+// Deepest iteration at `level`: 3 at level 0, one more every two levels up
+// to 10 at level 14, then two more a level, 20 at level 19.
 int levelDepth(int level);
 
 // Root lines `level` searches: LEVEL_LINES while its handicap is large, 2
-// while it is small, 1 at levels 18 and 19, which have none.
+// while it is small, 1 at level 19, which has none.
 int levelLines(int level);
 
 // The largest handicap, in the engine's value units (a pawn is 1000), that
 // `level` adds to a line's value at random: 6 pawns at level 0, shrinking
-// as the square of the levels left below 19; none from level 18 up.
+// as the square of the levels left below 19; none at level 19.
 int levelHandicap(int level);
 
 // The chance, in percent, that `level` overlooks the captures of one enemy
@@ -93,7 +100,7 @@ void levelOverlooks(int level, const int* captures, int count, randomSource* ran
 // What a line loses against the best one, as a level weighs it: a missed
 // mate or a great material swing counts as LEVEL_LOSS_CAP, so that a large
 // handicap can hide it too.
-inline constexpr int LEVEL_LOSS_CAP = 5000;
+inline constexpr int LEVEL_LOSS_CAP = 3000;
 
 // Which of `count` root values (best first) `level` plays: the index of the
 // line whose capped loss against the best is smallest once each line gets a

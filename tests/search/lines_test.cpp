@@ -173,28 +173,31 @@ TEST(LevelLimits, ALevelsBudgetGrowsWithTheClockAndTheLevel) {
       const searchLimits at = levelUnderClock(level, c[0], c[1], 30);
       // It thinks its think time, within the plan, on nodes that grow with it.
       EXPECT_GT(at.answerNotBefore, lastThink);
-      EXPECT_EQ(at.timeBudget, at.answerNotBefore);
-      EXPECT_LE(at.answerNotBefore, levelUnderClock(FULL_STRENGTH, c[0], c[1], 30).timeBudget);
+      const searchLimits full = levelUnderClock(FULL_STRENGTH, c[0], c[1], 30);
+      EXPECT_EQ(at.timeBudget, full.timeBudget);
+      EXPECT_EQ(at.softMargin, full.softMargin);
+      EXPECT_LE(at.answerNotBefore, full.timeBudget);
       EXPECT_GT(at.levelNodes, lastNodes);
-      EXPECT_EQ(at.levelNodes, levelNodes(level, at.answerNotBefore));
+      EXPECT_EQ(at.levelNodes, levelLineCost(levelNodes(level, at.answerNotBefore), at.lineCount));
       EXPECT_LE(at.maxDepth, levelDepth(level));
       EXPECT_GE(at.lineCount, levelLines(level));
       lastThink = at.answerNotBefore;
       lastNodes = at.levelNodes;
-      // A level up searches more nodes in the same time, a busier position
-      // gets more time, and a forced move none.
+      // A level up searches more nodes a line in the same time, a busier
+      // position gets more time, and a forced move none.
       if (level > 0) {
-        EXPECT_GT(at.levelNodes, levelUnderClock(level - 1, c[0], c[1], 30).levelNodes);
+        const searchLimits below = levelUnderClock(level - 1, c[0], c[1], 30);
+        EXPECT_GT(at.levelNodes * below.lineCount, below.levelNodes * at.lineCount);
       }
       EXPECT_GT(levelUnderClock(level, c[0], c[1], 45).answerNotBefore, at.answerNotBefore);
       EXPECT_LT(levelUnderClock(level, c[0], c[1], 15).answerNotBefore, at.answerNotBefore);
       EXPECT_EQ(levelUnderClock(level, c[0], c[1], 1).answerNotBefore, 0);
     }
-    // Six times the clock: more than twice the nodes, fewer than six times.
+    // Six times the clock: more nodes, yet fewer than three times as many.
     const std::int64_t fast = levelUnderClock(level, 10000, 100, 30).levelNodes;
     const std::int64_t slow = levelUnderClock(level, 60000, 600, 30).levelNodes;
-    EXPECT_GT(slow, 2 * fast);
-    EXPECT_LT(slow, 6 * fast);
+    EXPECT_GT(slow, fast * 3 / 2);
+    EXPECT_LT(slow, 3 * fast);
     if (level > 0) {
       EXPECT_GE(levelDepth(level), levelDepth(level - 1));
       EXPECT_LE(levelHandicap(level), levelHandicap(level - 1));
@@ -212,7 +215,7 @@ TEST(LevelLimits, ALevelsBudgetGrowsWithTheClockAndTheLevel) {
   const searchLimits analysed = limitsAtLevel(untimed, 5, 30);
   EXPECT_EQ(analysed.timeBudget, NO_TIME_LIMIT);
   EXPECT_EQ(analysed.answerNotBefore, 0);
-  EXPECT_EQ(analysed.levelNodes, levelNodes(5, LEVEL_REFERENCE_TIME));
+  EXPECT_EQ(analysed.levelNodes, levelLineCost(levelNodes(5, LEVEL_REFERENCE_TIME), levelLines(5)));
   EXPECT_EQ(analysed.maxDepth, 2);
   searchLimits moveTime{INT_MAX, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
   clockInputs fixed;
@@ -398,7 +401,8 @@ TEST(Levels, ALevelPlaysTheSameWithTheSameSeed) {
       for (std::size_t i = 0; i < a.seen.size(); ++i) EXPECT_EQ(a.seen[i].report.nodes, b.seen[i].report.nodes);
       // Within its budget: whole iterations, the last one cut no later
       // than the overrun allows.
-      EXPECT_LE(a.seen.back().report.nodes, LEVEL_NODE_OVERRUN * levelNodes(level, LEVEL_REFERENCE_TIME));
+      EXPECT_LE(a.seen.back().report.nodes,
+                LEVEL_NODE_OVERRUN * levelLineCost(levelNodes(level, LEVEL_REFERENCE_TIME), levelLines(level)));
       if (level == 0) played.insert(text(a.best));
     }
   }
@@ -406,7 +410,7 @@ TEST(Levels, ALevelPlaysTheSameWithTheSameSeed) {
   EXPECT_GT(played.size(), 1u);
 }
 
-TEST(LevelElo, RatedLevelsRiseAndEachEloNamesTheStrongestLevelBelowIt) {
+TEST(LevelElo, RatedLevelsRiseAndEachEloNamesTheNearestLevel) {
   for (int level = 0; level < FULL_STRENGTH; ++level) {
     if (level < LOWEST_RATED_LEVEL || level > HIGHEST_RATED_LEVEL) {
       EXPECT_EQ(LEVEL_ELO[level], 0) << level;
@@ -421,8 +425,11 @@ TEST(LevelElo, RatedLevelsRiseAndEachEloNamesTheStrongestLevelBelowIt) {
     const int named = levelForElo(LEVEL_ELO[level]);
     EXPECT_GE(named, level);
     EXPECT_EQ(LEVEL_ELO[named], LEVEL_ELO[level]);
-    if (level < HIGHEST_RATED_LEVEL && LEVEL_ELO[level + 1] > LEVEL_ELO[level]) {
-      EXPECT_EQ(levelForElo(LEVEL_ELO[level + 1] - 1), level);
+    // Below the middle between it and the next level up, it; above, the next.
+    if (level < HIGHEST_RATED_LEVEL && LEVEL_ELO[level + 1] > LEVEL_ELO[level] + 1) {
+      const int middle = (LEVEL_ELO[level] + LEVEL_ELO[level + 1]) / 2;
+      EXPECT_EQ(levelForElo(middle - 1), level);
+      EXPECT_EQ(LEVEL_ELO[levelForElo(middle + 1)], LEVEL_ELO[level + 1]);
     }
   }
   EXPECT_EQ(levelForElo(0), LOWEST_RATED_LEVEL);
