@@ -45,7 +45,7 @@ int clampLevel(int level) { return std::clamp(level, 0, TOP_LEVEL); }
 int levelForElo(int elo) {
   int level = LOWEST_RATED_LEVEL;
   for (int l = LOWEST_RATED_LEVEL + 1; l <= HIGHEST_RATED_LEVEL; ++l) {
-    if (std::abs(LEVEL_ELO[l] - elo) <= std::abs(LEVEL_ELO[level] - elo)) level = l;
+    if (std::abs(LEVEL_ELO[l] - elo) < std::abs(LEVEL_ELO[level] - elo)) level = l;
   }
   return level;
 }

@@ -22,21 +22,22 @@ namespace engine {
 
 // The strength of each level below full strength on the Elo scale of the
 // limited-strength mode of a reference engine, as tools/level-calibration
-// measured it at 10 s + 0.1 s a game (docs/levels.md): levels 10, 12, 15
-// and 17 against the reference (12 and 15 measured in reverse order within
-// their intervals and share their pooled rating), the even levels below 10
-// and levels 18 and 19 through matches with a neighbour two levels away
-// (one for 19); straight lines between. UCI_Elo asks for a level by this
-// scale and covers LOWEST_RATED_LEVEL to HIGHEST_RATED_LEVEL.
+// measured it at 10 s + 0.1 s a game (docs/levels.md): every game at once,
+// levels 10 to 19 against the reference, every pair of neighbours from 0-1
+// to 18-19 against each other, and level 19 against full strength. Where a
+// level measured below the one under it (15 and 16) the two share their
+// pooled rating. UCI_Elo asks for a level by this scale and covers
+// LOWEST_RATED_LEVEL to HIGHEST_RATED_LEVEL.
 inline constexpr int LOWEST_RATED_LEVEL = 0;
 inline constexpr int HIGHEST_RATED_LEVEL = 19;
-inline constexpr int LEVEL_ELO[FULL_STRENGTH] = {351,  446,  541,  626,  710,  811,  912,  1008, 1103, 1198,
-                                                 1294, 1468, 1643, 1643, 1643, 1643, 1758, 1872, 2063, 2097};
+inline constexpr int LEVEL_ELO[FULL_STRENGTH] = {603,  659,  748,  822,  937,  990,  1050, 1131, 1173, 1277,
+                                                 1354, 1424, 1495, 1569, 1625, 1750, 1750, 1762, 1771, 1844};
 // The level whose Elo UCI_Elo starts at.
 inline constexpr int LEVEL_ELO_DEFAULT = 15;
 
-// The rated level whose Elo is nearest `elo` (of two as near, the
-// stronger), so that a UCI_Elo plays within half a level's step of it.
+// The rated level whose Elo is nearest `elo` (of two as near, or of levels
+// rated alike, the weakest), so that a UCI_Elo plays within half a level's
+// step of it.
 int levelForElo(int elo);
 
 // Root lines a level with a handicap chooses among.

@@ -421,14 +421,15 @@ TEST(LevelElo, RatedLevelsRiseAndEachEloNamesTheNearestLevel) {
     if (level > LOWEST_RATED_LEVEL) {
       EXPECT_GE(LEVEL_ELO[level], LEVEL_ELO[level - 1]);
     }
-    // Its own Elo names it, or a stronger level rated alike.
+    // Its own Elo names it, or a weaker level rated alike.
     const int named = levelForElo(LEVEL_ELO[level]);
-    EXPECT_GE(named, level);
+    EXPECT_LE(named, level);
     EXPECT_EQ(LEVEL_ELO[named], LEVEL_ELO[level]);
-    // Below the middle between it and the next level up, it; above, the next.
+    // Below the middle between it and the next level up, it (or a level
+    // rated alike); above, the next.
     if (level < HIGHEST_RATED_LEVEL && LEVEL_ELO[level + 1] > LEVEL_ELO[level] + 1) {
       const int middle = (LEVEL_ELO[level] + LEVEL_ELO[level + 1]) / 2;
-      EXPECT_EQ(levelForElo(middle - 1), level);
+      EXPECT_EQ(LEVEL_ELO[levelForElo(middle - 1)], LEVEL_ELO[level]);
       EXPECT_EQ(LEVEL_ELO[levelForElo(middle + 1)], LEVEL_ELO[level + 1]);
     }
   }
