@@ -187,7 +187,8 @@ TEST(LevelLimits, ALevelsBudgetGrowsWithTheClockAndTheLevel) {
       // position gets more time, and a forced move none.
       if (level > 0) {
         const searchLimits below = levelUnderClock(level - 1, c[0], c[1], 30);
-        EXPECT_GT(at.levelNodes * below.lineCount, below.levelNodes * at.lineCount);
+        EXPECT_GT(levelNodes(level, at.answerNotBefore), levelNodes(level - 1, below.answerNotBefore));
+        EXPECT_EQ(below.answerNotBefore, at.answerNotBefore);
       }
       EXPECT_GT(levelUnderClock(level, c[0], c[1], 45).answerNotBefore, at.answerNotBefore);
       EXPECT_LT(levelUnderClock(level, c[0], c[1], 15).answerNotBefore, at.answerNotBefore);
