@@ -1,6 +1,7 @@
 // Filling the Zobrist tables and computing keys from scratch or by update.
 #include "hash/zobrist.h"
 
+#include "state/castling.h"
 #include "state/make_move.h"
 
 namespace engine {
@@ -90,7 +91,7 @@ namespace {
   const int rank = record.fromRank;
   std::uint64_t key = hashKey ^ colorKey;
   key ^= getZobrist(piece, record.fromFile, rank) ^ getZobrist(piece, record.toFile, rank);
-  key ^= getZobrist(rook, record.castling - 1, rank) ^ getZobrist(rook, record.toFile == 6 ? 5 : 3, rank);
+  key ^= getZobrist(rook, record.castling - 1, rank) ^ getZobrist(rook, castleRookLanding(rightOfCastle(record)), rank);
   for (int i = 0; i < 4; ++i) {
     if (record.castleLost[i]) key ^= castleKeys[i];
   }

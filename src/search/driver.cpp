@@ -305,7 +305,7 @@ class rootSearch {
       }
     }
     // A weak level searches only the root moves it sees; the stand-in is one.
-    overlooking_ = wantedLines_ > 1 && levelOverlookPercent(limits_.level) > 0 && limits_.level < FULL_STRENGTH;
+    overlooking_ = wantedLines_ > 1 && levelOverlookPercent(limits_.level) > 0;
     if (overlooking_) {
       overlookAtRoot(limits_.level, rootMoves_ + first, legal - first, &state_->random, &lines_, &working_);
       saved_ = working_;

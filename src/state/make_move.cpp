@@ -89,7 +89,7 @@ void executeMove(char* board, move record, evalData* data) {
     if (record.castling) [[unlikely]] {
       const int rookFrom = (record.castling - 1) * 8 + record.toRank;
       if (rookFrom != to) board[rookFrom] = '-';
-      board[(record.toFile == 6 ? 5 : 3) * 8 + record.toRank] = piece == 'K' ? 'R' : 'r';
+      board[castleRookLanding(rightOfCastle(record)) * 8 + record.toRank] = piece == 'K' ? 'R' : 'r';
       if (!data) return;
       data->placement += positionalValue(record.toFile, record.toRank, piece, data->gamestate) -
                          positionalValue(record.fromFile, record.fromRank, piece, data->gamestate);
@@ -176,7 +176,7 @@ void undoMove(char* board, move record, evalData* data) {
     // A record that no pawn made puts nothing back but the piece it moved.
   } else if ((piece == 'K' || piece == 'k') && record.castling) [[unlikely]] {
     // The rook home, then the king, whichever of their squares the other took.
-    const int rookTo = (record.toFile == 6 ? 5 : 3) * 8 + record.toRank;
+    const int rookTo = castleRookLanding(rightOfCastle(record)) * 8 + record.toRank;
     if (rookTo != from) board[rookTo] = '-';
     board[(record.castling - 1) * 8 + record.toRank] = piece == 'K' ? 'R' : 'r';
     board[from] = piece;
