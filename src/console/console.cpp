@@ -114,7 +114,6 @@ int runConsoleGame(chessEngine* engine, const char* playerName, inputText* input
   // The console has no option commands: the level is the one the command line set.
   engineOptions options;
   resetOptions(&options, engine->defaults());
-  const int level = playingLevel(options);
 
   std::printf("Hi, %s! What side would you like to control?\nPlease enter W for white or B for black: ", playerName);
   char line[LINE_SIZE];
@@ -141,7 +140,7 @@ int runConsoleGame(chessEngine* engine, const char* playerName, inputText* input
       // The game has no clock: the time manager's time for a move without one.
       searchLimits limits{INT_MAX, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
       applyTimePlan(planTime(clockInputs{}), &limits);
-      limits.level = level;
+      setPlayingLevel(options, &limits);
       chosen = searchPosition(&engine->search(), game.board, game.lastMove, game.sideToMove, limits, &score,
                               &game.positions, &hooks);
       if (isNoMove(chosen)) return 0;

@@ -188,7 +188,7 @@ void searchFurtherLines(searchContext* ctx, rootLines* lines, int wanted, move l
 
 // Drops from the level's root lines the captures it overlooks; the stand-in
 // becomes the first move it sees.
-void overlookAtRoot(int level, const move* moves, int count, randomSource* random, rootLines* lines, move* standIn) {
+void overlookAtRoot(levelStrength strength, const move* moves, int count, randomSource* random, rootLines* lines, move* standIn) {
   std::vector<int> captures, overlooked(lines->allowed.size());
   std::vector<move> seenMoves;
   for (int i = 0; i < count; ++i) {
@@ -199,7 +199,7 @@ void overlookAtRoot(int level, const move* moves, int count, randomSource* rando
     captures.push_back(taken);
     seenMoves.push_back(m);
   }
-  levelOverlooks(level, captures.data(), static_cast<int>(captures.size()), random, overlooked.data());
+  levelOverlooks(strength, captures.data(), static_cast<int>(captures.size()), random, overlooked.data());
   std::vector<int> kept;
   int stand = -1;
   for (std::size_t i = 0; i < captures.size(); ++i) {
@@ -293,7 +293,7 @@ class rootSearch {
       for (int i = first; i < legal; ++i)
         choices += rootMoveAllowed(given_.rootMoves, given_.rootMoveCount, rootMoves_[i]);
     }
-    limits_ = limitsAtLevel(given_, given_.level, choices);
+    limits_ = limitsAtLevel(given_, playing(), choices);
     working_ = saved_ = rootMoves_[first];
     // Several lines need the allowed root moves kept: the search overwrites
     // the list. A level searches more lines than it shows.
@@ -305,9 +305,9 @@ class rootSearch {
       }
     }
     // A weak level searches only the root moves it sees; the stand-in is one.
-    overlooking_ = wantedLines_ > 1 && levelOverlookPercent(limits_.level) > 0;
+    overlooking_ = wantedLines_ > 1 && levelOverlookPercent(playing()) > 0;
     if (overlooking_) {
-      overlookAtRoot(limits_.level, rootMoves_ + first, legal - first, &state_->random, &lines_, &working_);
+      overlookAtRoot(playing(), rootMoves_ + first, legal - first, &state_->random, &lines_, &working_);
       saved_ = working_;
     }
     return 1;
@@ -440,6 +440,9 @@ class rootSearch {
     return limits_.endOnProvenMate && (kept >= HASHMATEVAL || kept <= -HASHMATEVAL);
   }
 
+  // The strength the search was given.
+  levelStrength playing() const { return {given_.level, given_.levelPart}; }
+
   // A level spends its nodes by whole iterations; once one has finished,
   // one that runs far beyond the budget is cut. Returns 0 when the budget
   // leaves no room for another iteration.
@@ -455,7 +458,7 @@ class rootSearch {
   // shows the one it plays last.
   void chooseAtLevel() {
     if (limits_.level >= FULL_STRENGTH || lines_.shown.empty()) return;
-    const int chosen = levelChoice(limits_.level, lines_.shownValues.data(),
+    const int chosen = levelChoice(playing(), lines_.shownValues.data(),
                                    static_cast<int>(lines_.shownValues.size()), &state_->random);
     played_ = lines_.shown[chosen];
     played_.report.elapsed = now_ - start_;

@@ -40,22 +40,24 @@ constexpr std::int64_t NODE_GROWTH = 5;
 
 int clampLevel(int level) { return std::clamp(level, 0, TOP_LEVEL); }
 
-}  // namespace
-
-int levelForElo(int elo) {
-  int level = LOWEST_RATED_LEVEL;
-  for (int l = LOWEST_RATED_LEVEL + 1; l <= HIGHEST_RATED_LEVEL; ++l) {
-    if (std::abs(LEVEL_ELO[l] - elo) < std::abs(LEVEL_ELO[level] - elo)) level = l;
-  }
-  return level;
+// The part of the way to the next level up that counts: none from the top
+// level up.
+int partOf(levelStrength strength) {
+  return strength.level >= TOP_LEVEL || strength.level < 0 ? 0 : std::clamp(strength.part, 0, LEVEL_PARTS - 1);
 }
 
-int levelDepth(int level) {
+// `low` moved `part` LEVEL_PARTS of the way to `high`, rounded to nearest.
+int between(int low, int high, int part) {
+  const int moved = (high - low) * part;
+  return low + (moved >= 0 ? moved + LEVEL_PARTS / 2 : moved - LEVEL_PARTS / 2) / LEVEL_PARTS;
+}
+
+int wholeDepth(int level) {
   level = clampLevel(level);
   return level <= SHALLOW_LEVELS ? 3 + level / 2 : 3 + SHALLOW_LEVELS / 2 + 2 * (level - SHALLOW_LEVELS);
 }
 
-int levelHandicap(int level) {
+int wholeHandicap(int level) {
   level = clampLevel(level);
   if (level >= NO_HANDICAP_LEVEL) return 0;
   const int below = TOP_LEVEL - level;
@@ -68,16 +70,51 @@ int levelHandicap(int level) {
   return static_cast<int>(middle * std::pow(LOWEST_HANDICAP / middle, share));
 }
 
-int levelLines(int level) {
-  const int handicap = levelHandicap(level);
+int wholeOverlookPercent(int level) {
+  const int below = 10 - clampLevel(level);
+  return below > 1 ? 24 * below * below / 100 : 0;
+}
+
+std::int64_t wholeNodes(int level) {
+  std::int64_t nodes = TOP_LEVEL_NODES;
+  for (int l = clampLevel(level); l < TOP_LEVEL; ++l)
+    nodes = nodes * (l < MIDDLE_LEVEL ? LOWER_STEP_PERMILLE : UPPER_STEP_PERMILLE) / 1000;
+  return nodes;
+}
+
+}  // namespace
+
+int levelForElo(int elo) {
+  if (elo <= LEVEL_ELO[LOWEST_RATED_LEVEL]) return LOWEST_RATED_LEVEL * LEVEL_PARTS;
+  int upper = LOWEST_RATED_LEVEL + 1;
+  while (upper < HIGHEST_RATED_LEVEL && LEVEL_ELO[upper] < elo) ++upper;
+  if (LEVEL_ELO[upper] <= elo) {
+    // A level's own Elo, or beyond the strongest: the weakest level rated so.
+    while (upper > LOWEST_RATED_LEVEL && LEVEL_ELO[upper - 1] == LEVEL_ELO[upper]) --upper;
+    return upper * LEVEL_PARTS;
+  }
+  const int lower = upper - 1;
+  const int span = LEVEL_ELO[upper] - LEVEL_ELO[lower];
+  return lower * LEVEL_PARTS + ((elo - LEVEL_ELO[lower]) * LEVEL_PARTS + span / 2) / span;
+}
+
+int levelDepth(levelStrength strength) {
+  return between(wholeDepth(strength.level), wholeDepth(strength.level + 1), partOf(strength));
+}
+
+int levelHandicap(levelStrength strength) {
+  return between(wholeHandicap(strength.level), wholeHandicap(strength.level + 1), partOf(strength));
+}
+
+int levelLines(levelStrength strength) {
+  const int handicap = levelHandicap(strength);
   return handicap >= SMALL_HANDICAP ? LEVEL_LINES : handicap > 0 ? 2 : 1;
 }
 
 std::int64_t levelLineCost(std::int64_t nodes, int lines) { return nodes * (std::max(lines, 1) + 1) / 2; }
 
-int levelOverlookPercent(int level) {
-  const int below = 10 - clampLevel(level);
-  return below > 1 ? 24 * below * below / 100 : 0;
+int levelOverlookPercent(levelStrength strength) {
+  return between(wholeOverlookPercent(strength.level), wholeOverlookPercent(strength.level + 1), partOf(strength));
 }
 
 std::int64_t levelThinkTime(const searchLimits& limits, int choices) {
@@ -89,24 +126,24 @@ std::int64_t levelThinkTime(const searchLimits& limits, int choices) {
   return std::min(think, limits.timeBudget);
 }
 
-std::int64_t levelNodes(int level, std::int64_t thinkTime) {
-  std::int64_t nodes = TOP_LEVEL_NODES;
-  for (int l = clampLevel(level); l < TOP_LEVEL; ++l)
-    nodes = nodes * (l < MIDDLE_LEVEL ? LOWER_STEP_PERMILLE : UPPER_STEP_PERMILLE) / 1000;
+std::int64_t levelNodes(levelStrength strength, std::int64_t thinkTime) {
+  const double low = static_cast<double>(wholeNodes(strength.level));
+  const double high = static_cast<double>(wholeNodes(strength.level + 1));
+  const double nodes = low * std::pow(high / low, static_cast<double>(partOf(strength)) / LEVEL_PARTS);
   const std::int64_t time = thinkTime == NO_TIME_LIMIT ? LEVEL_REFERENCE_TIME : std::max<std::int64_t>(thinkTime, 0);
   const double scaled =
-      static_cast<double>(nodes) * std::pow(static_cast<double>(time) / LEVEL_REFERENCE_TIME, TIME_POWER);
+      nodes * std::pow(static_cast<double>(time) / LEVEL_REFERENCE_TIME, TIME_POWER);
   return std::max<std::int64_t>(static_cast<std::int64_t>(scaled), 1);
 }
 
-searchLimits limitsAtLevel(const searchLimits& limits, int level, int choices) {
+searchLimits limitsAtLevel(const searchLimits& limits, levelStrength strength, int choices) {
   searchLimits weaker = limits;
-  if (level >= FULL_STRENGTH) return weaker;
-  level = clampLevel(level);
-  if (weaker.maxDepth > levelDepth(level)) weaker.maxDepth = levelDepth(level);
-  if (weaker.lineCount < levelLines(level)) weaker.lineCount = levelLines(level);
+  if (strength.level >= FULL_STRENGTH) return weaker;
+  strength.level = clampLevel(strength.level);
+  if (weaker.maxDepth > levelDepth(strength)) weaker.maxDepth = levelDepth(strength);
+  if (weaker.lineCount < levelLines(strength)) weaker.lineCount = levelLines(strength);
   const std::int64_t think = levelThinkTime(limits, choices);
-  weaker.levelNodes = levelLineCost(levelNodes(level, think), weaker.lineCount);
+  weaker.levelNodes = levelLineCost(levelNodes(strength, think), weaker.lineCount);
   // The plan's limits stay the deadline: the nodes, not a shorter clock,
   // hold a level back, so that the strongest levels lose no more to full
   // strength than their nodes say.
@@ -114,9 +151,9 @@ searchLimits limitsAtLevel(const searchLimits& limits, int level, int choices) {
   return weaker;
 }
 
-void levelOverlooks(int level, const int* captures, int count, randomSource* random, int* overlooked) {
+void levelOverlooks(levelStrength strength, const int* captures, int count, randomSource* random, int* overlooked) {
   for (int i = 0; i < count; ++i) overlooked[i] = 0;
-  const int percent = level >= FULL_STRENGTH ? 0 : levelOverlookPercent(level);
+  const int percent = strength.level >= FULL_STRENGTH ? 0 : levelOverlookPercent(strength);
   if (percent == 0) return;
   int seen = 0;
   for (int i = 0; i < count; ++i) {
@@ -138,9 +175,9 @@ void levelOverlooks(int level, const int* captures, int count, randomSource* ran
   }
 }
 
-int levelChoice(int level, const int* values, int count, randomSource* random) {
-  if (level >= FULL_STRENGTH || count <= 1) return 0;
-  const int handicap = levelHandicap(level);
+int levelChoice(levelStrength strength, const int* values, int count, randomSource* random) {
+  if (strength.level >= FULL_STRENGTH || count <= 1) return 0;
+  const int handicap = levelHandicap(strength);
   int chosen = 0;
   long long chosenWeight = 0;
   for (int i = 0; i < count; ++i) {

@@ -26,7 +26,7 @@ namespace engine {
 // levels 10 to 19 against the reference, every pair of neighbours from 0-1
 // to 18-19 against each other, and level 19 against full strength. Where a
 // level measured below the one under it (15 and 16) the two share their
-// pooled rating. UCI_Elo asks for a level by this scale and covers
+// pooled rating. UCI_Elo asks for a strength by this scale and covers
 // LOWEST_RATED_LEVEL to HIGHEST_RATED_LEVEL.
 inline constexpr int LOWEST_RATED_LEVEL = 0;
 inline constexpr int HIGHEST_RATED_LEVEL = 19;
@@ -35,9 +35,22 @@ inline constexpr int LEVEL_ELO[FULL_STRENGTH] = {603,  659,  748,  822,  937,  9
 // The level whose Elo UCI_Elo starts at.
 inline constexpr int LEVEL_ELO_DEFAULT = 15;
 
-// The rated level whose Elo is nearest `elo` (of two as near, or of levels
-// rated alike, the weakest), so that a UCI_Elo plays within half a level's
-// step of it.
+// A strength below full strength: a level, and how many LEVEL_PARTS of the
+// way to the next level up it plays. Each of a level's settings moves that
+// share of the way to the next level's (its nodes by a like factor), so
+// that UCI_Elo can name the strengths between two levels. Skill Level names
+// whole levels; a bare level converts.
+inline constexpr int LEVEL_PARTS = 100;
+struct levelStrength {
+  levelStrength(int wholeLevel, int partOfNext = 0) : level(wholeLevel), part(partOfNext) {}
+  int level;
+  int part;  // 0 to LEVEL_PARTS - 1
+};
+
+// The strength `elo` names, in LEVEL_PARTS of a level (level * LEVEL_PARTS
+// + part): between two rated levels, as far from the weaker one as `elo`
+// lies between their LEVEL_ELO; an Elo that levels share names the weakest
+// of them; outside the rated levels, the nearest end.
 int levelForElo(int elo);
 
 // Root lines a level with a handicap chooses among.
@@ -47,13 +60,13 @@ inline constexpr int LEVEL_LINES = 4;
 // it a clock (a depth or node search, analysis): one second.
 inline constexpr std::int64_t LEVEL_REFERENCE_TIME = 1000;
 
-// The limits of a search at `level` among `choices` root moves (those
-// allowed): no deeper than levelDepth(level), at least levelLines(level)
-// root lines, levelNodes(level, think time) nodes paid for each line
+// The limits of a search at `strength` among `choices` root moves (those
+// allowed): no deeper than levelDepth, at least levelLines root lines,
+// levelNodes(strength, think time) nodes paid for each line
 // (levelLineCost), within the time plan's own limits, and under a clock an
 // answer no sooner than the think time (levelThinkTime) unless the move is
 // forced. FULL_STRENGTH (or above) changes nothing.
-searchLimits limitsAtLevel(const searchLimits& limits, int level, int choices);
+searchLimits limitsAtLevel(const searchLimits& limits, levelStrength strength, int choices);
 
 // How long a level thinks under `limits` (the time manager's plan) among
 // `choices` root moves, in milliseconds: the plan's soft limit scaled by
@@ -62,11 +75,11 @@ searchLimits limitsAtLevel(const searchLimits& limits, int level, int choices);
 // whole; 0 for a forced move; NO_TIME_LIMIT without a time limit.
 std::int64_t levelThinkTime(const searchLimits& limits, int choices);
 
-// The nodes `level` searches on one root line in `thinkTime` milliseconds
+// The nodes `strength` searches on one root line in `thinkTime` milliseconds
 // (NO_TIME_LIMIT: LEVEL_REFERENCE_TIME): a level up is 1.618 times as fast,
 // and the nodes grow as the time to the power 0.4, so that six times the
 // time gives about twice the nodes.
-std::int64_t levelNodes(int level, std::int64_t thinkTime);
+std::int64_t levelNodes(levelStrength strength, std::int64_t thinkTime);
 
 // The nodes `lines` root lines take where one line takes `nodes`: each line
 // beyond the first half as many again, as searching several lines costs to
@@ -74,39 +87,41 @@ std::int64_t levelNodes(int level, std::int64_t thinkTime);
 // not drop where a level up searches more of them.
 std::int64_t levelLineCost(std::int64_t nodes, int lines);
 
-// Deepest iteration at `level`: 3 at level 0, one more every two levels up
-// to 10 at level 14, then two more a level, 20 at level 19.
-int levelDepth(int level);
+// Deepest iteration at `strength`: 3 at level 0, one more every two levels
+// up to 10 at level 14, then two more a level, 20 at level 19.
+int levelDepth(levelStrength strength);
 
-// Root lines `level` searches: LEVEL_LINES while its handicap is large, 2
-// while it is small, 1 at level 19, which has none.
-int levelLines(int level);
+// Root lines `strength` searches: LEVEL_LINES while its handicap is
+// large, 2 while it is small, 1 at level 19, which has none.
+int levelLines(levelStrength strength);
 
 // The largest handicap, in the engine's value units (a pawn is 1000), that
-// `level` adds to a line's value at random: 6 pawns at level 0, shrinking
-// as the square of the levels left below 19; none at level 19.
-int levelHandicap(int level);
+// `strength` adds to a line's value at random: 3.84 pawns at level 0,
+// shrinking by a like factor a level to 1.35 at level 10, then as the
+// square of the levels left below 19; none at level 19.
+int levelHandicap(levelStrength strength);
 
-// The chance, in percent, that `level` overlooks the captures of one enemy
-// piece at the root of a search: 35 at level 0, none from level 9 up.
-int levelOverlookPercent(int level);
+// The chance, in percent, that `strength` overlooks the captures of one
+// enemy piece at the root of a search: 24 at level 0, 2 at level 7, none
+// from level 8 up.
+int levelOverlookPercent(levelStrength strength);
 
-// Which of the root moves `level` sees: overlooked[i] is set to 1 for each
+// Which of the root moves `strength` sees: overlooked[i] is set to 1 for each
 // capture (captures[i] the captured square, -1 for a quiet move) whose
 // square the level overlooks, drawn once a square from `random`. Nothing is
 // drawn or overlooked where levelOverlookPercent is 0, nor when every move
 // would be overlooked.
-void levelOverlooks(int level, const int* captures, int count, randomSource* random, int* overlooked);
+void levelOverlooks(levelStrength strength, const int* captures, int count, randomSource* random, int* overlooked);
 
 // What a line loses against the best one, as a level weighs it: a missed
 // mate or a great material swing counts as LEVEL_LOSS_CAP, so that a large
 // handicap can hide it too.
 inline constexpr int LEVEL_LOSS_CAP = 3000;
 
-// Which of `count` root values (best first) `level` plays: the index of the
+// Which of `count` root values (best first) `strength` plays: the index of the
 // line whose capped loss against the best is smallest once each line gets a
 // handicap drawn from `random`; 0 at full strength, where nothing is drawn.
-int levelChoice(int level, const int* values, int count, randomSource* random);
+int levelChoice(levelStrength strength, const int* values, int count, randomSource* random);
 
 // 1 when a level's search with `nodes` searched so far starts another
 // iteration within its node budget `budget` (searchLimits::levelNodes): the

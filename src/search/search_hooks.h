@@ -92,6 +92,9 @@ struct searchLimits {
   // move, then the best of the others, and so on. 1: the principal line alone.
   int lineCount = 1;
   int level = FULL_STRENGTH;  // strength level, see search/levels.h
+  // Below full strength, hundredths of the way to the next level up (UCI_Elo
+  // between two levels).
+  int levelPart = 0;
   // For a helper: each iteration starts at least this many plies beyond the
   // next depth of the team's deepest finished iteration (0: no such floor).
   int aheadOfTeam = 0;

@@ -2,7 +2,6 @@
 #include "session/options.h"
 
 #include "hash/transposition.h"
-#include "search/levels.h"
 #include "session/castling_text.h"
 #include "session/engine.h"
 #include "session/text.h"
@@ -137,7 +136,17 @@ int optionDefaults::setText(const std::string& name, const std::string& text, st
   return 1;
 }
 
-int playingLevel(const engineOptions& o) { return o.limitStrength ? levelForElo(o.elo) : o.skillLevel; }
+levelStrength playingLevel(const engineOptions& o) {
+  if (!o.limitStrength) return o.skillLevel;
+  const int strength = levelForElo(o.elo);
+  return {strength / LEVEL_PARTS, strength % LEVEL_PARTS};
+}
+
+void setPlayingLevel(const engineOptions& o, searchLimits* limits) {
+  const levelStrength strength = playingLevel(o);
+  limits->level = strength.level;
+  limits->levelPart = strength.part;
+}
 
 int applyOption(chessEngine* engine, engineOptions* o, const optionRow& row, int value, const char** why) {
   if (row.apply && !row.apply(engine, &value, why)) return 0;

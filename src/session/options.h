@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 
+#include "search/levels.h"
+
 namespace engine {
 
 class chessEngine;
@@ -33,9 +35,12 @@ struct engineOptions {
   std::string bookFile;  // "Book File": the opening book's path; empty for none
 };
 
-// The level the options ask for: UCI_Elo's when UCI_LimitStrength is on,
-// else Skill Level.
-int playingLevel(const engineOptions& o);
+// The strength the options ask for: UCI_Elo's when UCI_LimitStrength is
+// on, else Skill Level's whole level.
+levelStrength playingLevel(const engineOptions& o);
+
+// Gives a search the strength the options ask for.
+void setPlayingLevel(const engineOptions& o, searchLimits* limits);
 
 // Room for the table's rows in the records kept by row.
 inline constexpr int MAX_OPTION_ROWS = 32;

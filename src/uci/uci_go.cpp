@@ -181,7 +181,7 @@ int goCommand(uciSession* s, const char* arguments) {
   // once a mate is proven; one that waits for "stop" goes on.
   limits.endOnProvenMate = !params.infinite && !params.ponder;
   limits.lineCount = s->options.lineCount;
-  limits.level = playingLevel(s->options);
+  setPlayingLevel(s->options, &limits);
 
   // 2. The search, which reads the input while it runs.
   uciSearch search{};

@@ -149,7 +149,7 @@ void engineMove(protocolState* s) {
   searchLimits limits{s->maxDepth, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
   applyTimePlan(xboardTimePlan(*s), &limits);
   limits.lineCount = s->options.lineCount;
-  limits.level = playingLevel(s->options);
+  setPlayingLevel(s->options, &limits);
   const std::int64_t started = getTime();
   const move best = searchPosition(&s->engine->search(), game.board, game.lastMove, game.sideToMove, limits, &score,
                                    &game.positions, &hooks);

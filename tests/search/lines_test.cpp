@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -411,7 +412,7 @@ TEST(Levels, ALevelPlaysTheSameWithTheSameSeed) {
   EXPECT_GT(played.size(), 1u);
 }
 
-TEST(LevelElo, RatedLevelsRiseAndEachEloNamesTheNearestLevel) {
+TEST(LevelElo, RatedLevelsRiseAndEachEloNamesAStrengthBetweenTheLevelsAroundIt) {
   for (int level = 0; level < FULL_STRENGTH; ++level) {
     if (level < LOWEST_RATED_LEVEL || level > HIGHEST_RATED_LEVEL) {
       EXPECT_EQ(LEVEL_ELO[level], 0) << level;
@@ -422,24 +423,63 @@ TEST(LevelElo, RatedLevelsRiseAndEachEloNamesTheNearestLevel) {
     if (level > LOWEST_RATED_LEVEL) {
       EXPECT_GE(LEVEL_ELO[level], LEVEL_ELO[level - 1]);
     }
-    // Its own Elo names it, or a weaker level rated alike.
-    const int named = levelForElo(LEVEL_ELO[level]);
-    EXPECT_LE(named, level);
-    EXPECT_EQ(LEVEL_ELO[named], LEVEL_ELO[level]);
-    // Below the middle between it and the next level up, it (or a level
-    // rated alike); above, the next.
-    if (level < HIGHEST_RATED_LEVEL && LEVEL_ELO[level + 1] > LEVEL_ELO[level] + 1) {
-      const int middle = (LEVEL_ELO[level] + LEVEL_ELO[level + 1]) / 2;
-      EXPECT_EQ(LEVEL_ELO[levelForElo(middle - 1)], LEVEL_ELO[level]);
-      EXPECT_EQ(LEVEL_ELO[levelForElo(middle + 1)], LEVEL_ELO[level + 1]);
+    // Its own Elo names it whole, or the weakest level rated alike.
+    int weakest = level;
+    while (weakest > LOWEST_RATED_LEVEL && LEVEL_ELO[weakest - 1] == LEVEL_ELO[level]) --weakest;
+    EXPECT_EQ(levelForElo(LEVEL_ELO[level]), weakest * LEVEL_PARTS);
+    // Between it and a level rated higher, the strength moves as the Elo.
+    if (level < HIGHEST_RATED_LEVEL && LEVEL_ELO[level + 1] > LEVEL_ELO[level]) {
+      const int low = LEVEL_ELO[level], high = LEVEL_ELO[level + 1];
+      EXPECT_EQ(levelForElo(low + 1) / LEVEL_PARTS, level);
+      EXPECT_NEAR(levelForElo((low + high) / 2), level * LEVEL_PARTS + LEVEL_PARTS / 2, 100.0 / (high - low) + 1);
+      EXPECT_EQ(levelForElo(high - 1) / LEVEL_PARTS, level);
     }
   }
-  EXPECT_EQ(levelForElo(0), LOWEST_RATED_LEVEL);
-  EXPECT_EQ(levelForElo(100000), HIGHEST_RATED_LEVEL) << "UCI_Elo names only rated levels";
+  // The strength never falls as the Elo rises.
+  for (int elo = LEVEL_ELO[LOWEST_RATED_LEVEL] - 50; elo < LEVEL_ELO[HIGHEST_RATED_LEVEL] + 50; ++elo)
+    EXPECT_GE(levelForElo(elo + 1), levelForElo(elo)) << elo;
+  EXPECT_EQ(levelForElo(0), LOWEST_RATED_LEVEL * LEVEL_PARTS);
+  EXPECT_EQ(levelForElo(100000), HIGHEST_RATED_LEVEL * LEVEL_PARTS) << "UCI_Elo names only rated levels";
   EXPECT_LT(HIGHEST_RATED_LEVEL, FULL_STRENGTH);
   EXPECT_GE(LEVEL_ELO_DEFAULT, LOWEST_RATED_LEVEL);
   EXPECT_LE(LEVEL_ELO_DEFAULT, HIGHEST_RATED_LEVEL);
-  EXPECT_EQ(levelForElo(LEVEL_ELO[LEVEL_ELO_DEFAULT]), LEVEL_ELO_DEFAULT) << "the default Elo plays its own level";
+  EXPECT_EQ(levelForElo(LEVEL_ELO[LEVEL_ELO_DEFAULT]), LEVEL_ELO_DEFAULT * LEVEL_PARTS)
+      << "the default Elo plays its own level";
+}
+
+TEST(LevelLimits, AStrengthBetweenTwoLevelsTakesEachSettingPartOfTheWay) {
+  for (int level = 0; level + 1 < FULL_STRENGTH; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const levelStrength whole(level), next(level + 1);
+    std::int64_t lastNodes = levelNodes(whole, LEVEL_REFERENCE_TIME);
+    int lastHandicap = levelHandicap(whole);
+    EXPECT_EQ(levelNodes({level, 0}, 700), levelNodes(level, 700));
+    for (int part = 1; part < LEVEL_PARTS; ++part) {
+      const levelStrength at(level, part);
+      const std::int64_t nodes = levelNodes(at, LEVEL_REFERENCE_TIME);
+      EXPECT_GE(nodes, lastNodes) << part;
+      EXPECT_LE(levelHandicap(at), lastHandicap) << part;
+      EXPECT_LE(levelOverlookPercent(at), levelOverlookPercent(whole)) << part;
+      EXPECT_GE(levelOverlookPercent(at), levelOverlookPercent(next)) << part;
+      EXPECT_GE(levelDepth(at), levelDepth(whole)) << part;
+      EXPECT_LE(levelDepth(at), levelDepth(next)) << part;
+      lastNodes = nodes;
+      lastHandicap = levelHandicap(at);
+    }
+    EXPECT_LE(lastNodes, levelNodes(next, LEVEL_REFERENCE_TIME));
+    EXPECT_GE(lastHandicap, levelHandicap(next));
+    // Halfway, the nodes are the two levels' geometric mean.
+    const double low = static_cast<double>(levelNodes(whole, LEVEL_REFERENCE_TIME));
+    const double high = static_cast<double>(levelNodes(next, LEVEL_REFERENCE_TIME));
+    EXPECT_NEAR(static_cast<double>(levelNodes({level, LEVEL_PARTS / 2}, LEVEL_REFERENCE_TIME)),
+                std::sqrt(low * high), 2.0);
+  }
+  // Nothing lies beyond the top level but full strength, which a part does not reach.
+  const levelStrength top(FULL_STRENGTH - 1, LEVEL_PARTS / 2);
+  EXPECT_EQ(levelNodes(top, 1000), levelNodes(FULL_STRENGTH - 1, 1000));
+  EXPECT_EQ(levelHandicap(top), 0);
+  searchLimits untimed{INT_MAX, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
+  EXPECT_EQ(limitsAtLevel(untimed, top, 30).levelNodes, limitsAtLevel(untimed, FULL_STRENGTH - 1, 30).levelNodes);
 }
 
 TEST(Levels, AChoiceRepeatsWithItsSeed) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <ostream>
@@ -117,7 +118,7 @@ const OptionCase kOptionCases[] = {
      "option name Skill Level type spin default 20 min 0 max 20",
      "feature option=\"Skill Level -spin 20 0 20\"",
      "  Skill Level        spin 0-20, default 20        strength level; 20 is full strength",
-     [](const engineOptions& o) { return playingLevel(o); }, 20,
+     [](const engineOptions& o) { return playingLevel(o).level; }, 20,
      "setoption name Skill Level value 0", 0,
      "option Skill Level=7", 7,
      "setoption name skill level value 21", "info string Skill Level takes a number from 0 to 20, not '21'\n",
@@ -127,7 +128,7 @@ const OptionCase kOptionCases[] = {
      "feature option=\"UCI_LimitStrength -check 0\"",
      "  UCI_LimitStrength  check, default off           play at the strength UCI_Elo names",
      // On, the level follows UCI_Elo's default instead of Skill Level's.
-     [](const engineOptions& o) { return playingLevel(o); }, FULL_STRENGTH,
+     [](const engineOptions& o) { return playingLevel(o).level; }, FULL_STRENGTH,
      "setoption name UCI_LimitStrength value true", LEVEL_ELO_DEFAULT,
      "option UCI_LimitStrength=1", LEVEL_ELO_DEFAULT,
      "setoption name UCI_LimitStrength value on", "info string UCI_LimitStrength takes true or false, not 'on'\n",
@@ -268,6 +269,25 @@ TEST_F(OptionFaces, EveryFaceListsEveryRowInTableOrder) {
     if (std::find(helpLines.begin(), helpLines.end(), line) != helpLines.end()) helpInOrder.push_back(line);
   }
   EXPECT_EQ(helpInOrder, helpLines);
+}
+
+TEST_F(OptionFaces, AUciEloBetweenTwoLevelsGivesTheSearchPartOfTheWay) {
+  const int low = LEVEL_ELO[10], high = LEVEL_ELO[11];
+  ASSERT_LT(low + 4, high);
+  EXPECT_EQ(uci("setoption name Skill Level value 7"), "");
+  EXPECT_EQ(uci("setoption name UCI_Elo value " + std::to_string(low + (high - low) / 4)), "");
+  searchLimits limits{INT_MAX, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
+  setPlayingLevel(session_->options, &limits);
+  EXPECT_EQ(limits.level, 7) << "UCI_Elo counts only with UCI_LimitStrength on";
+  EXPECT_EQ(limits.levelPart, 0);
+  EXPECT_EQ(uci("setoption name UCI_LimitStrength value true"), "");
+  setPlayingLevel(session_->options, &limits);
+  EXPECT_EQ(limits.level, 10);
+  EXPECT_NEAR(limits.levelPart, LEVEL_PARTS / 4, 2);
+  EXPECT_EQ(uci("setoption name UCI_Elo value " + std::to_string(high)), "");
+  setPlayingLevel(session_->options, &limits);
+  EXPECT_EQ(limits.level, 11);
+  EXPECT_EQ(limits.levelPart, 0);
 }
 
 class OptionRow : public OptionFaces, public testing::WithParamInterface<OptionCase> {};
