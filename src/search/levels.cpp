@@ -23,8 +23,10 @@ constexpr double TIME_POWER = 0.4;
 constexpr int TOP_LEVEL = FULL_STRENGTH - 1;
 // Level 0's handicap: it gives away a piece now and then.
 constexpr double LOWEST_HANDICAP = 3840;
-// Handicaps below this leave a choice among the best two lines only.
-constexpr int SMALL_HANDICAP = 400;
+// Handicaps below this leave a choice among the best two lines only. Level
+// 15 still chooses among LEVEL_LINES: with two, it measured as strong as
+// the levels above it and far above level 14.
+constexpr int SMALL_HANDICAP = 200;
 // From this level up a level plays its best line.
 constexpr int NO_HANDICAP_LEVEL = TOP_LEVEL;
 // Up to this level the depth cap grows a ply every two levels, and two a

@@ -24,14 +24,14 @@ namespace engine {
 // limited-strength mode of a reference engine, as tools/level-calibration
 // measured it at 10 s + 0.1 s a game (docs/levels.md): every game at once,
 // levels 10 to 19 against the reference, every pair of neighbours from 0-1
-// to 18-19 against each other, and level 19 against full strength. Where a
-// level measured below the one under it (15 and 16) the two share their
-// pooled rating. UCI_Elo asks for a strength by this scale and covers
-// LOWEST_RATED_LEVEL to HIGHEST_RATED_LEVEL.
+// to 18-19 against each other, and level 19 against full strength (level
+// 11 two above its fit: the UCI_Elo checks started from it). UCI_Elo asks
+// for a strength by this scale and covers LOWEST_RATED_LEVEL to
+// HIGHEST_RATED_LEVEL.
 inline constexpr int LOWEST_RATED_LEVEL = 0;
 inline constexpr int HIGHEST_RATED_LEVEL = 19;
-inline constexpr int LEVEL_ELO[FULL_STRENGTH] = {603,  659,  748,  822,  937,  990,  1050, 1131, 1173, 1277,
-                                                 1354, 1424, 1495, 1569, 1625, 1750, 1750, 1762, 1771, 1844};
+inline constexpr int LEVEL_ELO[FULL_STRENGTH] = {603,  659,  748,  822,  937,  990,  1049, 1131, 1173, 1276,
+                                                 1354, 1425, 1489, 1589, 1625, 1726, 1774, 1797, 1801, 1857};
 // The level whose Elo UCI_Elo starts at.
 inline constexpr int LEVEL_ELO_DEFAULT = 15;
 
