@@ -12,18 +12,16 @@ set ytics nomirror
 set key top left box opaque
 set link y2
 set y2label 'Stockfish UCI_Elo played'
-set y2tics ('1400' 1400, '1450' 1450, '1500' 1500, '1550' 1550, '1600' 1600, '1650' 1650, '1700' 1700, '1750' 1750, '1800' 1800, '1850' 1850, '1900' 1900, '2000' 2000, '2100' 2100, '2200' 2200, '2300' 2300)
+set y2tics ('1400' 1400, '1450' 1450, '1500' 1500, '1550' 1550, '1600' 1600, '1700' 1700, '1750' 1750, '1800' 1800, '1850' 1850, '2000' 2000, '2100' 2100, '2200' 2200, '2300' 2300)
 set arrow from graph 0, first 1400 to graph 1, first 1400 nohead dt 2 lc rgb '#808080'
 set arrow from graph 0, first 1450 to graph 1, first 1450 nohead dt 2 lc rgb '#808080'
 set arrow from graph 0, first 1500 to graph 1, first 1500 nohead dt 2 lc rgb '#808080'
 set arrow from graph 0, first 1550 to graph 1, first 1550 nohead dt 2 lc rgb '#808080'
 set arrow from graph 0, first 1600 to graph 1, first 1600 nohead dt 2 lc rgb '#808080'
-set arrow from graph 0, first 1650 to graph 1, first 1650 nohead dt 2 lc rgb '#808080'
 set arrow from graph 0, first 1700 to graph 1, first 1700 nohead dt 2 lc rgb '#808080'
 set arrow from graph 0, first 1750 to graph 1, first 1750 nohead dt 2 lc rgb '#808080'
 set arrow from graph 0, first 1800 to graph 1, first 1800 nohead dt 2 lc rgb '#808080'
 set arrow from graph 0, first 1850 to graph 1, first 1850 nohead dt 2 lc rgb '#808080'
-set arrow from graph 0, first 1900 to graph 1, first 1900 nohead dt 2 lc rgb '#808080'
 set arrow from graph 0, first 2000 to graph 1, first 2000 nohead dt 2 lc rgb '#808080'
 set arrow from graph 0, first 2100 to graph 1, first 2100 nohead dt 2 lc rgb '#808080'
 set arrow from graph 0, first 2200 to graph 1, first 2200 nohead dt 2 lc rgb '#808080'

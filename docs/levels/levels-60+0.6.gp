@@ -6,7 +6,7 @@ set xlabel 'Skill Level'
 set ylabel 'Elo (Stockfish UCI_Elo scale)'
 set xrange [9:18]
 set yrange [1208:2050]
-set xtics (10, 11, 15, 17)
+set xtics (10, 11, 17)
 set grid ytics lc rgb '#dddddd'
 set ytics nomirror
 set key top left box opaque
