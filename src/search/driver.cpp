@@ -188,7 +188,8 @@ void searchFurtherLines(searchContext* ctx, rootLines* lines, int wanted, move l
 
 // Drops from the level's root lines the captures it overlooks; the stand-in
 // becomes the first move it sees.
-void overlookAtRoot(levelStrength strength, const move* moves, int count, randomSource* random, rootLines* lines, move* standIn) {
+void overlookAtRoot(levelStrength strength, const move* moves, int count, randomSource* random, rootLines* lines,
+                    move* standIn) {
   std::vector<int> captures, overlooked(lines->allowed.size());
   std::vector<move> seenMoves;
   for (int i = 0; i < count; ++i) {
@@ -458,8 +459,8 @@ class rootSearch {
   // shows the one it plays last.
   void chooseAtLevel() {
     if (limits_.level >= FULL_STRENGTH || lines_.shown.empty()) return;
-    const int chosen = levelChoice(playing(), lines_.shownValues.data(),
-                                   static_cast<int>(lines_.shownValues.size()), &state_->random);
+    const int chosen =
+        levelChoice(playing(), lines_.shownValues.data(), static_cast<int>(lines_.shownValues.size()), &state_->random);
     played_ = lines_.shown[chosen];
     played_.report.elapsed = now_ - start_;
     played_.report.nodes = nodesSoFar(ctx_);

@@ -133,8 +133,7 @@ std::int64_t levelNodes(levelStrength strength, std::int64_t thinkTime) {
   const double high = static_cast<double>(wholeNodes(strength.level + 1));
   const double nodes = low * std::pow(high / low, static_cast<double>(partOf(strength)) / LEVEL_PARTS);
   const std::int64_t time = thinkTime == NO_TIME_LIMIT ? LEVEL_REFERENCE_TIME : std::max<std::int64_t>(thinkTime, 0);
-  const double scaled =
-      nodes * std::pow(static_cast<double>(time) / LEVEL_REFERENCE_TIME, TIME_POWER);
+  const double scaled = nodes * std::pow(static_cast<double>(time) / LEVEL_REFERENCE_TIME, TIME_POWER);
   return std::max<std::int64_t>(static_cast<std::int64_t>(scaled), 1);
 }
 

@@ -76,9 +76,9 @@ searchLimits limitsAtLevel(const searchLimits& limits, levelStrength strength, i
 std::int64_t levelThinkTime(const searchLimits& limits, int choices);
 
 // The nodes `strength` searches on one root line in `thinkTime` milliseconds
-// (NO_TIME_LIMIT: LEVEL_REFERENCE_TIME): a level up is 1.618 times as fast,
-// and the nodes grow as the time to the power 0.4, so that six times the
-// time gives about twice the nodes.
+// (NO_TIME_LIMIT: LEVEL_REFERENCE_TIME): a level up is 1.618 times as fast
+// from level 10 up and 1.4 times below it, and the nodes grow as the time
+// to the power 0.4, so that six times the time gives about twice the nodes.
 std::int64_t levelNodes(levelStrength strength, std::int64_t thinkTime);
 
 // The nodes `lines` root lines take where one line takes `nodes`: each line

@@ -471,8 +471,8 @@ TEST(LevelLimits, AStrengthBetweenTwoLevelsTakesEachSettingPartOfTheWay) {
     // Halfway, the nodes are the two levels' geometric mean.
     const double low = static_cast<double>(levelNodes(whole, LEVEL_REFERENCE_TIME));
     const double high = static_cast<double>(levelNodes(next, LEVEL_REFERENCE_TIME));
-    EXPECT_NEAR(static_cast<double>(levelNodes({level, LEVEL_PARTS / 2}, LEVEL_REFERENCE_TIME)),
-                std::sqrt(low * high), 2.0);
+    EXPECT_NEAR(static_cast<double>(levelNodes({level, LEVEL_PARTS / 2}, LEVEL_REFERENCE_TIME)), std::sqrt(low * high),
+                2.0);
   }
   // Nothing lies beyond the top level but full strength, which a part does not reach.
   const levelStrength top(FULL_STRENGTH - 1, LEVEL_PARTS / 2);
