@@ -1,0 +1,18 @@
+# Draws levels-60+0.6.png from levels-60+0.6.dat: cd to this folder and run gnuplot levels-60+0.6.gp
+set terminal pngcairo noenhanced size 900,600
+set output 'levels-60+0.6.png'
+set title 'Skill Level against Stockfish UCI_Elo, 60+0.6'
+set xlabel 'Skill Level'
+set ylabel 'Elo (Stockfish UCI_Elo scale)'
+set xrange [14:16]
+set yrange [1497:1771]
+set xtics (15)
+set grid ytics lc rgb '#dddddd'
+set ytics nomirror
+set key top left box opaque
+set link y2
+set y2label 'Stockfish UCI_Elo played'
+set y2tics ('1700' 1700)
+set arrow from graph 0, first 1700 to graph 1, first 1700 nohead dt 2 lc rgb '#808080'
+plot 'levels-60+0.6.dat' index 0 using 1:2:3:4 with yerrorbars pt 7 ps 1.2 lc rgb '#1f5fa8' title 'measured Elo, 95% interval', \
+     'levels-60+0.6.dat' index 0 using 1:2 with lines lc rgb '#1f5fa8' notitle
