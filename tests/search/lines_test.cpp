@@ -412,6 +412,25 @@ TEST(Levels, ALevelPlaysTheSameWithTheSameSeed) {
   EXPECT_GT(played.size(), 1u);
 }
 
+TEST(Levels, ASearchBetweenTwoLevelsPlaysPartOfTheWay) {
+  // A bare ending, cheap enough that the depth cap is what ends the search:
+  // level 1 stops at 3 plies, halfway to level 2 at 4, as level 2 does.
+  const char* fen = "8/8/8/4k3/8/8/3RK3/8 w - - 0 1";
+  int deepest[3] = {};
+  const levelStrength strengths[3] = {{1, 0}, {1, LEVEL_PARTS / 2}, {2, 0}};
+  for (int i = 0; i < 3; ++i) {
+    searchLimits limits{INT_MAX, NO_TIME_LIMIT, NO_NODE_LIMIT, nullptr, 0};
+    limits.level = strengths[i].level;
+    limits.levelPart = strengths[i].part;
+    const searchRun run = runSearch(fen, limits, 1);
+    ASSERT_FALSE(run.seen.empty());
+    for (const seenLine& l : run.seen) deepest[i] = std::max(deepest[i], l.report.depth);
+    EXPECT_EQ(deepest[i], levelDepth(strengths[i])) << i;
+  }
+  EXPECT_EQ(deepest[0], 3);
+  EXPECT_EQ(deepest[1], 4);
+}
+
 TEST(LevelElo, RatedLevelsRiseAndEachEloNamesAStrengthBetweenTheLevelsAroundIt) {
   for (int level = 0; level < FULL_STRENGTH; ++level) {
     if (level < LOWEST_RATED_LEVEL || level > HIGHEST_RATED_LEVEL) {
