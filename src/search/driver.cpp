@@ -476,7 +476,7 @@ class rootSearch {
     if (team_) team_->stop();
     if (!hooks_ || !hooks_->searchDone) return;
     if (havePlayed_) {
-      addReply(root_, &played_.line);
+      addReply(root_, &played_.line, &played_.report.value);
       settle(&played_);
     }
     const iterationReport playedReport = handOut(played_);

@@ -128,23 +128,28 @@ int showLine(const lineRoot& root, const searchLine& found, int* value, searchLi
   return showLine(root, compacts, count, value, shown);
 }
 
-void addReply(const lineRoot& root, searchLine* line) {
+void addReply(const lineRoot& root, searchLine* line, int* value) {
   if (line->moveCount != 1) return;
   lineGame game(root);
   if (game.play(line->moves[0]) != LINE_GOES_ON) return;
   move next;
-  if (tableNext(&game, root.table, &next)) {
-    line->moves[line->moveCount++] = next;
-    return;
+  if (!tableNext(&game, root.table, &next)) {
+    move replies[MOVE_STACK_HEADROOM];
+    int values[MOVE_STACK_HEADROOM];
+    const int n = legalMoves(game.board, game.lastMove, game.toMove, findKings(game.board), replies, values);
+    int best = -1;
+    for (int i = 0; i < n; ++i) {
+      if (best < 0 || values[i] > values[best]) best = i;
+    }
+    if (best < 0) return;
+    next = replies[best];
   }
-  move replies[MOVE_STACK_HEADROOM];
-  int values[MOVE_STACK_HEADROOM];
-  const int n = legalMoves(game.board, game.lastMove, game.toMove, findKings(game.board), replies, values);
-  int best = -1;
-  for (int i = 0; i < n; ++i) {
-    if (best < 0 || values[i] > values[best]) best = i;
-  }
-  if (best >= 0) line->moves[line->moveCount++] = replies[best];
+  line->moves[line->moveCount++] = next;
+  // A search too shallow to see past its move may not know the reply ends
+  // the game; the rules do.
+  const int end = game.play(next);
+  if (end == LINE_MATES) *value = mateValue(0, 2);
+  if (end == LINE_DRAWS) *value = 0;
 }
 
 }  // namespace engine

@@ -41,6 +41,8 @@ int showLine(const lineRoot& root, const searchLine& found, int* value, searchLi
 // Adds a reply to a line of one move after which the game goes on: the
 // table's move, else the legal reply the move ordering puts first. The
 // reply a pondering client needs when the search never looked past the move.
-void addReply(const lineRoot& root, searchLine* line);
+// A reply that ends the game sets *value to what the line then proves (the
+// root side mated in one, or a draw), so that the line and its value agree.
+void addReply(const lineRoot& root, searchLine* line, int* value);
 
 }  // namespace engine

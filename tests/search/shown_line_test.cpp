@@ -180,8 +180,10 @@ TEST(AddReply, GivesALegalReplyWhenTheGameGoesOn) {
     searchLine line;
     line.moveCount = 1;
     line.moves[0] = moveFromText("f1b5", s);
-    addReply(root, &line);
+    int value = 35;
+    addReply(root, &line, &value);
     ASSERT_EQ(line.moveCount, 2);
+    EXPECT_EQ(value, 35) << "a reply after which the game goes on leaves the value";
     setup after = s;
     testing_support::playMoves(after, "f1b5");
     EXPECT_EQ(isLegal(line.moves[1], after.board, after.lastMove), 1) << text(line);
@@ -193,15 +195,49 @@ TEST(AddReply, GivesALegalReplyWhenTheGameGoesOn) {
   searchLine line;
   line.moveCount = 1;
   line.moves[0] = moveFromText("f1b5", s);
-  addReply(root, &line);
+  int value = 35;
+  addReply(root, &line, &value);
   EXPECT_EQ(text(line), "f1b5 a7a6");
 
   const setup mating = setupFromFen("7k/2R4p/8/5b2/1p1Qp1p1/4P1P1/5PK1/8 w - - 4 49");
   const lineRoot mateRoot{mating.board, mating.lastMove, mating.side, nullptr, nullptr};
   line.moveCount = 1;
   line.moves[0] = moveFromText("d4d8", mating);
-  addReply(mateRoot, &line);
+  addReply(mateRoot, &line, &value);
   EXPECT_EQ(line.moveCount, 1);
+}
+
+// A search too shallow to see past its move can play into a mate in one
+// or a draw: the reply shows it, and the value says what the line proves.
+TEST(AddReply, AReplyThatEndsTheGameSetsTheValue) {
+  struct {
+    const char* fen;
+    const char* move;
+    const char* reply;
+    int value;
+  } cases[] = {
+      // The rook leaves the back rank: Re1 mates.
+      {"4r2k/8/8/8/8/8/5PPP/R5K1 w - - 0 1", "a1a7", "e8e1", -(MATEVAL - 2000)},
+      // The king's one move, then a queen move that leaves it none: stalemate.
+      {"7k/8/6K1/8/8/8/8/5Q2 b - - 0 1", "h8g8", "f1f6", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fen);
+    const setup s = setupFromFen(c.fen);
+    transpositionTable table;
+    ASSERT_EQ(resizeTransposition(&table, 1), 1);
+    setup after = s;
+    testing_support::playMoves(after, c.move);
+    storeMove(&table, after, c.reply);
+    const lineRoot root{s.board, s.lastMove, s.side, nullptr, &table};
+    searchLine line;
+    line.moveCount = 1;
+    line.moves[0] = moveFromText(c.move, s);
+    int value = -1073;
+    addReply(root, &line, &value);
+    EXPECT_EQ(text(line), std::string(c.move) + " " + c.reply);
+    EXPECT_EQ(value, c.value);
+  }
 }
 
 }  // namespace
