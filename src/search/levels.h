@@ -22,16 +22,17 @@ namespace engine {
 
 // The strength of each level below full strength on the Elo scale of the
 // limited-strength mode of a reference engine, as tools/level-calibration
-// measured it at 10 s + 0.1 s a game (docs/levels.md): every game at once,
-// levels 10 to 19 against the reference, every pair of neighbours from 0-1
-// to 18-19 against each other, and level 19 against full strength (level
-// 11 two above its fit: the UCI_Elo checks started from it). UCI_Elo asks
-// for a strength by this scale and covers LOWEST_RATED_LEVEL to
+// measured it at 10 s + 0.1 s and at 60 s + 0.6 s a game together
+// (docs/levels.md): levels 10 to 19 and UCI_Elo 1400 and 1700 against the
+// reference, every pair of neighbours from 0-1 to 18-19 against each
+// other, and level 19 against full strength; levels 17 and 18 share the
+// Elo of their pool, as the fit put 18 a little below 17. UCI_Elo asks for
+// a strength by this scale and covers LOWEST_RATED_LEVEL to
 // HIGHEST_RATED_LEVEL.
 inline constexpr int LOWEST_RATED_LEVEL = 0;
 inline constexpr int HIGHEST_RATED_LEVEL = 19;
-inline constexpr int LEVEL_ELO[FULL_STRENGTH] = {603,  659,  748,  822,  937,  990,  1049, 1131, 1173, 1276,
-                                                 1354, 1425, 1489, 1589, 1625, 1726, 1774, 1797, 1801, 1857};
+inline constexpr int LEVEL_ELO[FULL_STRENGTH] = {612,  668,  756,  830,  946,  998,  1058, 1139, 1181, 1285,
+                                                 1363, 1438, 1496, 1578, 1605, 1711, 1780, 1814, 1814, 1860};
 // The level whose Elo UCI_Elo starts at.
 inline constexpr int LEVEL_ELO_DEFAULT = 15;
 

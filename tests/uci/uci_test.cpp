@@ -292,7 +292,7 @@ TEST_F(UciLines, HandshakeNamesEveryOptionThenUciok) {
                            "option name MultiPV type spin default 1 min 1 max 256\n"
                            "option name Skill Level type spin default 20 min 0 max 20\n"
                            "option name UCI_LimitStrength type check default false\n"
-                           "option name UCI_Elo type spin default 1726 min 603 max 1857\n"
+                           "option name UCI_Elo type spin default 1711 min 612 max 1860\n"
                            "option name UCI_Chess960 type check default false\n"
                            "option name UCI_ShowWDL type check default false\n"
                            "option name OwnBook type check default false\n"
